@@ -1,0 +1,62 @@
+#include "application.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QMessageBox>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    Application = this;
+    // The window's layout names "MS Sans Serif"; draw it with a face that has Hangul.
+    QFont::insertSubstitutions("MS Sans Serif", {"NanumGothic", "Noto Sans CJK KR"});
+    // Keys typed into a list box less than half a second apart form one search text.
+    setKeyboardInputInterval(500);
+}
+
+TApplication::~TApplication() {
+    forms_.clear();
+    Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    // Nothing beyond what construction did: the platform is ready once the object exists.
+}
+
+void TApplication::Run() {
+    if (!MainForm) return;
+    MainForm->show();
+    exec();
+}
+
+void TApplication::ShowException(const Exception* failure) {
+    QMessageBox box(QMessageBox::Critical, Title(), messageForDisplay(failure->Message),
+                    QMessageBox::Ok, MainForm && MainForm->isVisible() ? MainForm.data() : nullptr);
+    box.exec();
+}
+
+QString TApplication::Title() const { return titleFromFileName(applicationFilePath()); }
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    // Qt does not let exceptions cross its event loop, so they stop here.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const EAbort&) {
+    } catch (const Exception& failure) {
+        ShowException(&failure);
+    } catch (...) {
+        const Exception unknown("");
+        ShowException(&unknown);
+    }
+    return false;
+}
+
+QString messageForDisplay(const QString& message) {
+    if (!message.isEmpty() && message.back() > QChar('.')) return message + '.';
+    return message;
+}
+
+QString titleFromFileName(const QString& fileName) {
+    const QString name = QFileInfo(fileName).fileName().section('.', 0, 0);
+    return name.left(1) + name.mid(1).toLower();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "worklist/fields.h"
+
+#include <QElapsedTimer>
+#include <QListWidget>
+
+// The entries of a list box as the work list sees them. An entry's object rides along in
+// its user data.
+class ListBoxItems : public worklist::EntryList {
+public:
+    explicit ListBoxItems(QListWidget* list) : list_(list) {}
+
+    std::size_t count() const override;
+    worklist::Text text(std::size_t index) const override;
+    worklist::EntryObject object(std::size_t index) const override;
+    bool isSelected(std::size_t index) const override;
+    void add(const worklist::Text& text) override;
+    void addObject(const worklist::Text& text, worklist::EntryObject object) override;
+    void remove(std::size_t index) override;
+    void clear() override;
+
+private:
+    QListWidgetItem* at(std::size_t index) const;
+    QListWidget* list_;
+};
+
+// A single-selection list that keeps its entries in the order they were added. Typing
+// selects the first entry that begins with the keys typed less than half a second apart.
+class TListBox : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit TListBox(QWidget* parent = nullptr);
+
+    worklist::EntryList& Items() { return items_; }
+
+    void keyboardSearch(const QString& search) override;
+
+protected:
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    ListBoxItems items_;
+    QString searchText_;
+    QElapsedTimer sinceLastKey_;
+};

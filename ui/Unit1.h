@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui_Unit1.h"
+
+#include "platform/form.h"
+
+// The main window. Its controls come from the layout (Unit1.ui) in their declared order;
+// each event runs one handler, and each handler is one call into the work list or the
+// print dialog.
+class TForm1 : public TForm, public Ui::TForm1 {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* Owner = nullptr);
+
+public slots:
+    void Button4Click(QObject* Sender = nullptr);
+    void Button3Click(QObject* Sender = nullptr);
+    void Button5Click(QObject* Sender = nullptr);
+    void Edit1Click(QObject* Sender = nullptr);
+    void Button6Click(QObject* Sender = nullptr);
+    void Button8Click(QObject* Sender = nullptr);
+    void Button2Click(QObject* Sender = nullptr);
+
+private:
+    worklist::ChoiceFields Choices();
+};
+
+extern TForm1* Form1;
