@@ -24,7 +24,8 @@ void TApplication::Initialize() {
 }
 
 void TApplication::Run() {
-    if (!MainForm) return;
+    if (!MainForm)
+        return;
     MainForm->show();
     exec();
 }
@@ -35,7 +36,9 @@ void TApplication::ShowException(const Exception* failure) {
     box.exec();
 }
 
-QString TApplication::Title() const { return titleFromFileName(applicationFilePath()); }
+QString TApplication::Title() const {
+    return titleFromFileName(applicationFilePath());
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     // Qt does not let exceptions cross its event loop, so they stop here.
@@ -52,7 +55,8 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 QString messageForDisplay(const QString& message) {
-    if (!message.isEmpty() && message.back() > QChar('.')) return message + '.';
+    if (!message.isEmpty() && message.back() > QChar('.'))
+        return message + '.';
     return message;
 }
 

@@ -24,7 +24,8 @@ public:
     template <class Form> void CreateForm(Form*& reference) {
         auto form = std::make_unique<Form>();
         reference = form.get();
-        if (!MainForm) MainForm = form.get();
+        if (!MainForm)
+            MainForm = form.get();
         forms_.push_back(std::move(form));
     }
 

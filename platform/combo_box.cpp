@@ -1,18 +1,45 @@
 #include "combo_box.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), field_(this) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // Qt's completer keeps the typed spelling; completing here gives the item's own.
+    setCompleter(nullptr);
 }
 
 void TComboBox::keyPressEvent(QKeyEvent* event) {
-    // Qt would replace the text with a matching item's spelling on Enter; leave it as typed.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && event->modifiers() == Qt::NoModifier) {
         event->ignore();
         return;
     }
     QComboBox::keyPressEvent(event);
+    const QString typed = event->text();
+    if (!typed.isEmpty() && typed.front().isPrint())
+        completeTyped();
+}
+
+void TComboBox::inputMethodEvent(QInputMethodEvent* event) {
+    QComboBox::inputMethodEvent(event);
+    if (!event->commitString().isEmpty())
+        completeTyped();
+}
+
+void TComboBox::completeTyped() {
+    QLineEdit* edit = lineEdit();
+    const QString typed = edit->text();
+    if (typed.isEmpty() || edit->hasSelectedText() || edit->cursorPosition() != typed.size()) {
+        return;
+    }
+    for (int i = 0; i < count(); ++i) {
+        const QString item = itemText(i);
+        if (item.startsWith(typed, Qt::CaseInsensitive)) {
+            edit->setText(item);
+            edit->setSelection(item.size(), typed.size() - item.size());
+            return;
+        }
+    }
 }

@@ -4,8 +4,10 @@
 
 #include <QComboBox>
 
-// An editable drop-down box with a fixed item list. Typing completes inline from the items
-// (ignoring case); typed text is never added to the list, and Enter does nothing here.
+// An editable drop-down box with a fixed item list. Typing completes the text with the
+// first item that begins with what was typed (ignoring case) and selects the completed
+// rest, so further typing replaces it. Typed text is never added to the list, and Enter
+// does nothing here.
 class TComboBox : public QComboBox {
     Q_OBJECT
     // The text the edit part shows; setting it chooses the item that reads exactly so, if any.
@@ -19,7 +21,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    void completeTyped();
     ComboBoxText field_;
 };

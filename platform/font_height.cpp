@@ -9,4 +9,6 @@ void setFontHeight(QWidget* control, int height) {
     control->setFont(font);
 }
 
-int fontHeight(const QWidget* control) { return -control->font().pixelSize(); }
+int fontHeight(const QWidget* control) {
+    return -control->font().pixelSize();
+}

@@ -2,5 +2,9 @@
 
 #include "font_height.h"
 
-int TForm::fontHeight() const { return ::fontHeight(this); }
-void TForm::setFontHeight(int height) { ::setFontHeight(this, height); }
+int TForm::fontHeight() const {
+    return ::fontHeight(this);
+}
+void TForm::setFontHeight(int height) {
+    ::setFontHeight(this, height);
+}

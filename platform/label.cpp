@@ -5,12 +5,17 @@
 #include <QEvent>
 #include <QRegularExpression>
 
-int TLabel::fontHeight() const { return ::fontHeight(this); }
-void TLabel::setFontHeight(int height) { ::setFontHeight(this, height); }
+int TLabel::fontHeight() const {
+    return ::fontHeight(this);
+}
+void TLabel::setFontHeight(int height) {
+    ::setFontHeight(this, height);
+}
 
 void TLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange) growToText();
+    if (event->type() == QEvent::FontChange)
+        growToText();
 }
 
 void TLabel::showEvent(QShowEvent* event) {

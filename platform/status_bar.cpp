@@ -3,7 +3,8 @@
 #include <QEvent>
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
-    if (parent) parent->installEventFilter(this);
+    if (parent)
+        parent->installEventFilter(this);
 }
 
 bool TStatusBar::eventFilter(QObject* watched, QEvent* event) {

@@ -7,8 +7,12 @@
 class QComboBox;
 class QLineEdit;
 
-inline worklist::Text toText(const QString& s) { return s.toStdU16String(); }
-inline QString fromText(const worklist::Text& t) { return QString::fromStdU16String(t); }
+inline worklist::Text toText(const QString& s) {
+    return s.toStdU16String();
+}
+inline QString fromText(const worklist::Text& t) {
+    return QString::fromStdU16String(t);
+}
 
 // The text of an edit box, as the work list reads and writes it.
 class LineEditText : public worklist::TextField {

@@ -7,7 +7,9 @@ using namespace worklist;
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* Owner) : TForm(Owner) { setupUi(this); }
+TForm1::TForm1(QWidget* Owner) : TForm(Owner) {
+    setupUi(this);
+}
 
 void TForm1::Button4Click(QObject*) {
     fileComplaintLine(Choices(), ListBox1->Items(), ListBox2->Items());
@@ -22,13 +24,21 @@ void TForm1::Button5Click(QObject*) {
                   Edit1->Field());
 }
 
-void TForm1::Edit1Click(QObject*) { clearFreeText(Edit1->Field()); }
+void TForm1::Edit1Click(QObject*) {
+    clearFreeText(Edit1->Field());
+}
 
-void TForm1::Button6Click(QObject*) { MoveSelectedEntries(ListBox2->Items(), ListBox3->Items()); }
+void TForm1::Button6Click(QObject*) {
+    MoveSelectedEntries(ListBox2->Items(), ListBox3->Items());
+}
 
-void TForm1::Button8Click(QObject*) { MoveSelectedEntries(ListBox3->Items(), ListBox2->Items()); }
+void TForm1::Button8Click(QObject*) {
+    MoveSelectedEntries(ListBox3->Items(), ListBox2->Items());
+}
 
-void TForm1::Button2Click(QObject*) { PrintDialog1->Execute(); }
+void TForm1::Button2Click(QObject*) {
+    PrintDialog1->Execute();
+}
 
 ChoiceFields TForm1::Choices() {
     return {ComboBox1->Field(), ComboBox4->Field(), ComboBox5->Field(), ComboBox2->Field(),

@@ -26,7 +26,9 @@ void fileFreeText(const TextField& freeText, EntryList& record, EntryList& pool)
     pool.add(freeText.text());
 }
 
-void clearFreeText(TextField& freeText) { freeText.setText(Text()); }
+void clearFreeText(TextField& freeText) {
+    freeText.setText(Text());
+}
 
 void resetWorkList(EntryList& record, EntryList& pool, EntryList& selection,
                    const ChoiceFields& choices, TextField& freeText) {

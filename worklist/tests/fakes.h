@@ -32,7 +32,8 @@ public:
 
 protected:
     void note(const std::string& what) const {
-        if (log_) log_->push_back(what);
+        if (log_)
+            log_->push_back(what);
     }
 
 private:
@@ -76,12 +77,15 @@ public:
     // Like a list box: deleting an entry drops its selection and shifts the ones behind it.
     void remove(std::size_t i) override {
         note("remove " + name_);
-        if (i >= entries.size()) throw std::out_of_range("remove past the end");
+        if (i >= entries.size())
+            throw std::out_of_range("remove past the end");
         entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
         std::set<std::size_t> shifted;
         for (std::size_t s : selected) {
-            if (s < i) shifted.insert(s);
-            if (s > i) shifted.insert(s - 1);
+            if (s < i)
+                shifted.insert(s);
+            if (s > i)
+                shifted.insert(s - 1);
         }
         selected = shifted;
     }
@@ -93,7 +97,8 @@ public:
 
     std::vector<Text> texts() const {
         std::vector<Text> result;
-        for (const Entry& e : entries) result.push_back(e.text);
+        for (const Entry& e : entries)
+            result.push_back(e.text);
         return result;
     }
 
@@ -102,7 +107,8 @@ public:
 
 private:
     void note(const std::string& what) const {
-        if (log_) log_->push_back(what);
+        if (log_)
+            log_->push_back(what);
     }
     std::string name_;
     Log* log_;

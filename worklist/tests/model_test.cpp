@@ -62,7 +62,8 @@ void checkAgainst(const Model& m, const Sut& s) {
 // Selection follows a list box: deleting the selected entry leaves nothing selected.
 void selectIn(FakeList& list, std::optional<std::size_t> index) {
     list.selected.clear();
-    if (index) list.selected.insert(*index);
+    if (index)
+        list.selected.insert(*index);
 }
 
 struct FileComplaint : Command {
@@ -121,9 +122,7 @@ template <bool InPool> struct Select : Command {
     void checkPreconditions(const Model& m) const override {
         RC_PRE(!index || *index < (InPool ? m.pool.size() : m.selection.size()));
     }
-    void apply(Model& m) const override {
-        (InPool ? m.poolSelected : m.selectionSelected) = index;
-    }
+    void apply(Model& m) const override { (InPool ? m.poolSelected : m.selectionSelected) = index; }
     void run(const Model& m, Sut& s) const override {
         selectIn(InPool ? s.pool : s.selection, index);
         checkAgainst(m, s);
@@ -139,7 +138,8 @@ template <bool ToSelection> struct Move : Command {
         auto& from = ToSelection ? m.pool : m.selection;
         auto& to = ToSelection ? m.selection : m.pool;
         auto& selected = ToSelection ? m.poolSelected : m.selectionSelected;
-        if (!selected) return;
+        if (!selected)
+            return;
         to.push_back(from[*selected]);
         from.erase(from.begin() + static_cast<std::ptrdiff_t>(*selected));
         selected.reset();
@@ -169,10 +169,10 @@ struct Reset : Command {
 
 RC_GTEST_PROP(WorkListModel, NothingIsLostOrDoubledOverLongSessions, ()) {
     Sut sut;
-    rc::state::check(Model{}, sut,
-                     rc::state::gen::execOneOfWithArgs<FileComplaint, FileFreeText, ClearFreeText,
-                                                       Select<true>, Select<false>, Move<true>,
-                                                       Move<false>, Reset>());
+    rc::state::check(
+        Model{}, sut,
+        rc::state::gen::execOneOfWithArgs<FileComplaint, FileFreeText, ClearFreeText, Select<true>,
+                                          Select<false>, Move<true>, Move<false>, Reset>());
 }
 
 } // namespace

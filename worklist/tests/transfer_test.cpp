@@ -18,17 +18,26 @@ struct TransferCase {
 const TransferCase transferCases[] = {
     {"nothing selected changes nothing", {u"a", u"b"}, {}, {u"x"}, {u"a", u"b"}, {u"x"}},
     {"empty source", {}, {}, {u"x"}, {}, {u"x"}},
-    {"second of three goes to the end", {u"a", u"b", u"c"}, {1}, {u"x"}, {u"a", u"c"},
+    {"second of three goes to the end",
+     {u"a", u"b", u"c"},
+     {1},
+     {u"x"},
+     {u"a", u"c"},
      {u"x", u"b"}},
     {"only entry", {u"a"}, {0}, {}, {}, {u"a"}},
     {"last entry", {u"a", u"b"}, {1}, {}, {u"a"}, {u"b"}},
     {"one of two identical entries", {u"same", u"same"}, {0}, {}, {u"same"}, {u"same"}},
-    {"several keep their order", {u"a", u"b", u"c", u"d"}, {0, 2, 3}, {u"x"}, {u"b"},
+    {"several keep their order",
+     {u"a", u"b", u"c", u"d"},
+     {0, 2, 3},
+     {u"x"},
+     {u"b"},
      {u"x", u"a", u"c", u"d"}},
 };
 
 void fill(FakeList& list, const std::vector<Text>& texts) {
-    for (const Text& t : texts) list.add(t);
+    for (const Text& t : texts)
+        list.add(t);
 }
 
 TEST(MoveSelectedEntries, MovesSelectedEntriesToTheEnd) {

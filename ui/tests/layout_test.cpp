@@ -1,0 +1,228 @@
+// The window as it comes up: places, sizes, texts, fonts, choice lists, tab order.
+
+#include "form_driver.h"
+#include "test_main.h"
+
+#include <QStatusBar>
+
+using namespace driver;
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { form = showForm(); }
+    void cleanup() { form.reset(); }
+
+    void window();
+    void controls_data();
+    void controls();
+    void initialState();
+    void choiceLists_data();
+    void choiceLists();
+    void tabOrder();
+    void resizingMovesOnlyTheStatusBar();
+
+private:
+    std::unique_ptr<TForm1> form;
+};
+
+void LayoutTest::window() {
+    QCOMPARE(form->windowTitle(), QString("Form1"));
+    QCOMPARE(form->pos(), QPoint(253, 114));
+    QCOMPARE(form->size(), QSize(1030, 569));
+    QCOMPARE(form->font().pixelSize(), 11);
+    QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    const QImage icon = form->windowIcon().pixmap(32, 32).toImage();
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QSet<QRgb> colours;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            colours.insert(icon.pixel(x, y));
+    QVERIFY2(colours.size() > 2 && colours.size() <= 16, "a 16-colour picture");
+}
+
+void LayoutTest::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("fontPixels");
+    auto row = [](const char* name, const char* parent, QRect place, const char* text, int px) {
+        QTest::newRow(name) << QString(name) << QString(parent) << place << QString(text) << px;
+    };
+    row("Label1", "Form1", {144, 32, 400, 32}, "  전기실 작업 목록  프로그램             ", 27);
+    row("Label4", "Form1", {120, 208, 78, 16}, "  별도 입력       ", 13);
+    row("Label5", "Form1", {272, 96, 81, 16}, "   민원사항        ", 13);
+    row("Label6", "Form1", {432, 96, 48, 16}, "  갯 수     ", 13);
+    row("Label7", "Form1", {424, 120, 7, 24}, "*", 20);
+    row("Label8", "Form1", {496, 128, 30, 16}, "  EA  ", 13);
+    row("Label9", "Form1", {552, 48, 78, 16}, "  민원내역        ", 13);
+    row("Label2", "Form1", {128, 296, 248, 20}, "   작업 할 Item을 선택하세요            ", 16);
+    row("GroupBox1", "Form1", {80, 80, 169, 97}, "GroupBox1", 11);
+    row("Label3", "GroupBox1", {8, 80, 24, 13}, "  층  ", 11);
+    row("Label10", "GroupBox1", {72, 80, 42, 13}, "  호  실  ", 11);
+    row("ComboBox4", "GroupBox1", {8, 56, 41, 21}, "", 11);
+    row("ComboBox5", "GroupBox1", {56, 56, 97, 21}, "", 11);
+    row("Edit1", "Form1", {88, 232, 337, 33}, "Edit1", 11);
+    row("Button2", "Form1", {912, 488, 89, 25}, "인쇄", 11);
+    row("ComboBox1", "Form1", {88, 104, 145, 21}, "가동", 11);
+    row("Button3", "Form1", {432, 240, 75, 25}, "확 인", 11);
+    row("ComboBox2", "Form1", {264, 120, 145, 21}, "FL 32w 형광등", 11);
+    row("StatusBar1", "Form1", {0, 550, 1030, 19}, "", 11);
+    row("Button4", "Form1", {432, 160, 75, 25}, "확 인", 11);
+    row("ListBox1", "Form1", {544, 72, 353, 193}, "", 11);
+    row("ComboBox3", "Form1", {440, 120, 49, 21}, "ComboBox3", 11);
+    row("Button5", "Form1", {912, 440, 89, 25}, "민원 리셋", 11);
+    row("ListBox3", "Form1", {544, 328, 353, 193}, "", 11);
+    row("ListBox2", "Form1", {72, 328, 353, 193}, "", 11);
+    row("Button6", "Form1", {448, 376, 75, 25}, ">", 11);
+    row("Button8", "Form1", {448, 424, 75, 25}, "<", 11);
+}
+
+QString shownText(QWidget* w) {
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text();
+    if (auto* group = qobject_cast<QGroupBox*>(w))
+        return group->title();
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    if (auto* box = qobject_cast<QComboBox*>(w))
+        return box->currentText();
+    if (auto* list = qobject_cast<QListWidget*>(w))
+        return entries(list).join('\n');
+    if (auto* bar = qobject_cast<QStatusBar*>(w))
+        return bar->currentMessage();
+    return "?";
+}
+
+void LayoutTest::controls() {
+    QFETCH(QString, name);
+    auto* control = form->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QFETCH(QString, parent);
+    QFETCH(QRect, place);
+    QFETCH(QString, text);
+    QFETCH(int, fontPixels);
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    if (qobject_cast<QLabel*>(control)) {
+        // A label keeps its place and grows only where the stand-in face needs more room.
+        QCOMPARE(control->pos(), place.topLeft());
+        QVERIFY(control->width() >= place.width() && control->height() >= place.height());
+        const QString ink = static_cast<QLabel*>(control)->text().trimmed();
+        QVERIFY(control->fontMetrics().horizontalAdvance(ink) <= control->width());
+    } else {
+        QCOMPARE(control->geometry(), place);
+    }
+    QCOMPARE(shownText(control), text);
+    QCOMPARE(control->font().pixelSize(), fontPixels);
+    QVERIFY(control->isVisible());
+}
+
+void LayoutTest::initialState() {
+    QCOMPARE(form->ComboBox5->currentIndex(), -1);
+    QCOMPARE(form->ComboBox3->currentIndex(), -1);
+    QCOMPARE(form->ComboBox4->currentIndex(), 0);
+    QCOMPARE(form->ComboBox1->currentIndex(), 0);
+    QCOMPARE(form->ComboBox2->currentIndex(), 0);
+    for (QListWidget* list : {form->ListBox1, form->ListBox2, form->ListBox3}) {
+        QCOMPARE(list->count(), 0);
+        QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+    }
+    QVERIFY(form->StatusBar1->isSizeGripEnabled());
+    QVERIFY(form->StatusBar1->currentMessage().isEmpty());
+    QVERIFY(!form->PrintDialog1->isVisible());
+    QVERIFY(form->PrintDialog1->Collate());
+    QVERIFY(form->PrintDialog1->PrintToFile());
+    for (QPushButton* b : form->findChildren<QPushButton*>()) {
+        QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
+    }
+    for (QLabel* label : form->findChildren<QLabel*>()) {
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+void LayoutTest::choiceLists_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("expected");
+    QStringList rooms = {"", "남자 화장실", "여자 화장실", "경비실", "기계실"};
+    for (int i = 1; i <= 9; ++i)
+        rooms << QString("%1").arg(i, 2, 10, QChar('0'));
+    rooms << "------";
+    for (int i = 10; i <= 30; ++i)
+        rooms << QString::number(i);
+    const QString sep(23, '-');
+    QStringList counts, floors = {""};
+    for (int i = 1; i <= 10; ++i)
+        counts << QString::number(i), floors << QString::number(i);
+    QTest::newRow("building") << "ComboBox1"
+                              << QStringList{"가동", "나동", "다동", "라동", "바동", "사동",
+                                             "자동", "차동", "카동", "타동", "파동"};
+    QTest::newRow("floor") << "ComboBox4" << floors;
+    QTest::newRow("room") << "ComboBox5" << rooms;
+    QTest::newRow("item") << "ComboBox2"
+                          << QStringList{"FL 32w 형광등",
+                                         "FL 32w 2등용 안정기",
+                                         sep,
+                                         "오스람 20w 형광등",
+                                         sep,
+                                         "환풍기",
+                                         sep,
+                                         "FPL 55w",
+                                         "FPL 36w",
+                                         sep,
+                                         "FPX 26w ",
+                                         "FPX 18w ",
+                                         "FPX 13w ",
+                                         sep,
+                                         "IL60w ",
+                                         sep,
+                                         "HID 램프",
+                                         "할로겐 램프",
+                                         "나트륨 램프",
+                                         "크세논등",
+                                         "수은등",
+                                         sep};
+    QTest::newRow("count") << "ComboBox3" << counts;
+}
+
+void LayoutTest::choiceLists() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, expected);
+    auto* box = form->findChild<QComboBox*>(name);
+    QVERIFY(box);
+    QCOMPARE(items(box), expected);
+    QVERIFY(box->isEditable());
+    QCOMPARE(box->insertPolicy(), QComboBox::NoInsert);
+}
+
+void LayoutTest::tabOrder() {
+    click(form->Edit1);
+    QCOMPARE(QApplication::focusWidget(), form->Edit1);
+    QStringList visited;
+    for (int i = 0; i < 15; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        // A drop-down box's edit part has the focus on behalf of its box.
+        if (focus && qobject_cast<QComboBox*>(focus->parentWidget()))
+            focus = focus->parentWidget();
+        visited << (focus ? focus->objectName() : "none");
+    }
+    QCOMPARE(visited, (QStringList{"Button2", "ComboBox1", "Button3", "ComboBox2", "Button4",
+                                   "ListBox1", "ComboBox3", "ComboBox4", "ComboBox5", "Button5",
+                                   "ListBox3", "ListBox2", "Button6", "Button8", "Edit1"}));
+}
+
+void LayoutTest::resizingMovesOnlyTheStatusBar() {
+    form->resize(1200, 700);
+    QTRY_COMPARE(form->StatusBar1->geometry(), QRect(0, 700 - 19, 1200, 19));
+    QCOMPARE(form->ListBox3->geometry(), QRect(544, 328, 353, 193));
+    QCOMPARE(form->Button2->geometry(), QRect(912, 488, 89, 25));
+    QCOMPARE(form->ComboBox5->geometry(), QRect(56, 56, 97, 21));
+}
+
+WINDOW_TEST_MAIN(LayoutTest)
+#include "layout_test.moc"
