@@ -2,12 +2,15 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <limits>
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), field_(this) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     // Qt's completer keeps the typed spelling; completing here gives the item's own.
     setCompleter(nullptr);
+    // No length limit on the edit part: Qt's default would cut long pasted text.
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
 }
 
 void TComboBox::keyPressEvent(QKeyEvent* event) {

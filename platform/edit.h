@@ -3,6 +3,7 @@
 #include "text_field.h"
 
 #include <QLineEdit>
+#include <limits>
 
 // A one-line edit box that reports mouse clicks: a left press and release inside it.
 // Moving the focus in with the keyboard is not a click.
@@ -10,7 +11,10 @@ class TEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    explicit TEdit(QWidget* parent = nullptr) : QLineEdit(parent), field_(this) {}
+    // No length limit: Qt's default of 32767 characters would cut long pasted text.
+    explicit TEdit(QWidget* parent = nullptr) : QLineEdit(parent), field_(this) {
+        setMaxLength(std::numeric_limits<int>::max());
+    }
 
     worklist::TextField& Field() { return field_; }
 

@@ -1,0 +1,101 @@
+// Text passes through the controls' adapters unchanged, and list entries keep their objects.
+
+#include "platform/application.h"
+#include "platform/combo_box.h"
+#include "platform/edit.h"
+#include "platform/list_box.h"
+
+#include <QTest>
+
+using worklist::Text;
+
+class AdaptersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textRoundTrips_data();
+    void textRoundTrips();
+    void listEntriesKeepTextObjectAndOrder();
+    void deletingTheSelectedEntryLeavesNoSelection();
+    void settingAComboTextChoosesTheExactItem();
+};
+
+void AdaptersTest::textRoundTrips_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("korean") << QString("가동   305 FL 32w 형광등    * 2 EA ");
+    QTest::newRow("outer spaces") << QString("  x  ");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("nul") << QString::fromStdU16String(Text(u"a\0b", 3));
+    QTest::newRow("lone high surrogate")
+        << QString::fromStdU16String(Text(u"x") + char16_t(0xD83D));
+    QTest::newRow("lone low surrogate") << QString::fromStdU16String(char16_t(0xDC00) + Text(u"y"));
+    QTest::newRow("rtl, combining, emoji") << QString("\u202Eאב\u0301 \U0001F4A1");
+    QTest::newRow("a megabyte") << QString(1 << 20, QChar(u'등'));
+}
+
+void AdaptersTest::textRoundTrips() {
+    QFETCH(QString, text);
+    const Text value = text.toStdU16String();
+    TEdit edit;
+    TComboBox box;
+    box.addItems({"1", "2"});
+    TListBox list;
+    edit.Field().setText(value);
+    box.Field().setText(value);
+    list.Items().add(value);
+    QCOMPARE(edit.Field().text(), value);
+    QCOMPARE(box.Field().text(), value);
+    QCOMPARE(list.Items().text(0), value);
+    QCOMPARE(box.count(), 2);
+}
+
+void AdaptersTest::listEntriesKeepTextObjectAndOrder() {
+    TListBox list;
+    int marker = 0;
+    list.Items().add(u"first");
+    list.Items().addObject(u"second", &marker);
+    list.Items().add(u"first");
+    QCOMPARE(list.Items().count(), 3u);
+    QCOMPARE(list.Items().text(1), Text(u"second"));
+    QCOMPARE(list.Items().object(1), static_cast<worklist::EntryObject>(&marker));
+    QCOMPARE(list.Items().object(0), nullptr);
+    list.Items().remove(0);
+    QCOMPARE(list.Items().text(0), Text(u"second"));
+    QCOMPARE(list.Items().text(1), Text(u"first"));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, list.Items().text(2));
+    list.Items().clear();
+    QCOMPARE(list.Items().count(), 0u);
+}
+
+void AdaptersTest::deletingTheSelectedEntryLeavesNoSelection() {
+    TListBox list;
+    for (const char16_t* t : {u"a", u"b", u"c"})
+        list.Items().add(t);
+    list.setCurrentRow(1);
+    QVERIFY(list.Items().isSelected(1));
+    list.Items().remove(1);
+    QVERIFY(list.selectedItems().isEmpty());
+    list.setCurrentRow(0);
+    list.Items().remove(1);
+    QVERIFY(list.Items().isSelected(0));
+}
+
+void AdaptersTest::settingAComboTextChoosesTheExactItem() {
+    TComboBox box;
+    box.addItems({"", "FPX 26w ", "fpx 26w"});
+    box.Field().setText(u"fpx 26w");
+    QCOMPARE(box.currentIndex(), 2);
+    box.Field().setText(u"FPX 26w");
+    QCOMPARE(box.currentIndex(), -1);
+    QCOMPARE(box.currentText(), QString("FPX 26w"));
+    box.Field().setText(u"");
+    QCOMPARE(box.currentIndex(), 0);
+    QCOMPARE(box.count(), 3);
+}
+
+int main(int argc, char* argv[]) {
+    TApplication application(argc, argv);
+    AdaptersTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "adapters_test.moc"
