@@ -1,0 +1,71 @@
+// Awkward text pasted into the real fields arrives in the lists unchanged.
+
+#include "form_driver.h"
+#include "test_main.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+
+using namespace driver;
+
+class HostileTextTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { form = showForm(); }
+    void cleanup() { form.reset(); }
+
+    void pastedTextIsFiledAndMovedUnchanged_data();
+    void pastedTextIsFiledAndMovedUnchanged();
+
+private:
+    void paste(QLineEdit* edit, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    }
+    std::unique_ptr<TForm1> form;
+};
+
+void HostileTextTest::pastedTextIsFiledAndMovedUnchanged_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a megabyte") << QString(1 << 20, QChar(u'형'));
+    QTest::newRow("nul") << QString::fromStdU16String(std::u16string(u"a\0b\0", 4));
+    QTest::newRow("lone high surrogate") << QString::fromStdU16String(u"x\xD83Dy");
+    QTest::newRow("lone low surrogate") << QString::fromStdU16String(u"\xDC00z");
+    QTest::newRow("right-to-left marks") << QString("\u200F\u202Eגדול\u202C\u200E");
+    QTest::newRow("emoji") << QString("\U0001F4A1 \U0001F468\u200D\U0001F527 램프");
+    QTest::newRow("combining marks") << QString("e\u0301\u0302 ᄀ\u1161\u11A8 a\u20DD");
+}
+
+void HostileTextTest::pastedTextIsFiledAndMovedUnchanged() {
+    QFETCH(QString, text);
+    paste(form->ComboBox1->lineEdit(), text);
+    paste(form->ComboBox3->lineEdit(), text);
+    paste(form->Edit1, text);
+    QCOMPARE(form->ComboBox1->currentText(), text);
+    QCOMPARE(form->Edit1->text(), text);
+
+    click(form->Button4);
+    click(form->Button3);
+    const QString line = text + "    FL 32w 형광등    * " + text + " EA ";
+    QCOMPARE(entries(form->ListBox1), (QStringList{line, text}));
+    QCOMPARE(entries(form->ListBox2), (QStringList{line, text}));
+
+    clickEntry(form->ListBox2, 1);
+    click(form->Button6);
+    QCOMPARE(entries(form->ListBox3), QStringList{text});
+    clickEntry(form->ListBox3, 0);
+    click(form->Button8);
+    QCOMPARE(entries(form->ListBox2), (QStringList{line, text}));
+
+    // Still answering: the next click files the next line at once.
+    click(form->Button3);
+    QCOMPARE(form->ListBox1->count(), 3);
+    click(form->Button5);
+    QCOMPARE(form->ListBox1->count(), 0);
+}
+
+WINDOW_TEST_MAIN(HostileTextTest)
+#include "hostile_text_test.moc"

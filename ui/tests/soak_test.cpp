@@ -1,0 +1,169 @@
+// Long seeded random sessions on the real window: picking and typing in the choice fields,
+// free text, every button but print, clicks on entries and on empty list space, moves both
+// ways and reset. After every action: the record holds every line filed since the last
+// reset in filing order, pool and selection hold exactly those entries, each filed line is
+// the one composed from the fields at that moment, and the drop-down lists are unchanged.
+//
+// SOAK_ACTIONS (default 2000) and SOAK_SEED (default 1) set the length and the sequence;
+// a failure names the seed and the action to replay it.
+
+#include "form_driver.h"
+#include "test_main.h"
+
+#include <QAbstractItemView>
+#include <QRandomGenerator>
+#include <algorithm>
+
+using namespace driver;
+
+class SoakTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void randomSession();
+
+private:
+    enum Action { Pick, Type, FreeText, File, FileFree, ClickEntry, ClickEmpty, Move, Back, Reset };
+    QString act(Action action);
+    void check(const QString& what);
+    QString randomText();
+    QString composed() const;
+
+    std::unique_ptr<TForm1> form;
+    QRandomGenerator random;
+    QList<QComboBox*> fields;
+    QList<QStringList> choiceLists;
+    QStringList filed;
+    long step = 0;
+};
+
+void SoakTest::initTestCase() {
+    // Let the drop-down take a mouse release soon after it opens, so picks stay quick.
+    QApplication::setDoubleClickInterval(1);
+    form = showForm();
+    fields = {form->ComboBox1, form->ComboBox4, form->ComboBox5, form->ComboBox2, form->ComboBox3};
+    for (QComboBox* box : fields)
+        choiceLists << items(box);
+}
+
+QString SoakTest::randomText() {
+    static const QStringList samples = {"가동",        "나동",
+                                        "3",           "05",
+                                        "남자 화장실", "FPX 26w ",
+                                        "------",      "",
+                                        " ",           "  앞뒤 공백  ",
+                                        "fl 32",       "Lamp",
+                                        "없는 항목",   "한글과 English 12",
+                                        "-",           "HID"};
+    return samples[random.bounded(samples.size())];
+}
+
+QString SoakTest::composed() const {
+    return form->ComboBox1->currentText() + "   " + form->ComboBox4->currentText() +
+           form->ComboBox5->currentText() + " " + form->ComboBox2->currentText() + "    * " +
+           form->ComboBox3->currentText() + " EA ";
+}
+
+QString SoakTest::act(Action action) {
+    QComboBox* field = fields[random.bounded(fields.size())];
+    QListWidget* list = random.bounded(2) ? form->ListBox2 : form->ListBox3;
+    switch (action) {
+    case Pick: {
+        const int index = random.bounded(field->count());
+        if (random.bounded(4) == 0) {
+            pickItem(field, index);
+        } else {
+            field->setFocus();
+            QTest::keyClick(field, random.bounded(2) ? Qt::Key_Down : Qt::Key_Up);
+        }
+        return "pick in " + field->objectName();
+    }
+    case Type:
+        typeInto(field, randomText());
+        return "type in " + field->objectName();
+    case FreeText:
+        click(form->Edit1);
+        typeText(form->Edit1, randomText());
+        return "free text";
+    case File: {
+        // The record is checked against this after the action.
+        filed << composed();
+        click(form->Button4);
+        return "file";
+    }
+    case FileFree:
+        filed << form->Edit1->text();
+        click(form->Button3);
+        return "file free text";
+    case ClickEntry:
+        if (list->count() == 0)
+            return "no entry to click";
+        clickEntry(list, random.bounded(list->count()));
+        return "click entry in " + list->objectName();
+    case ClickEmpty:
+        clickBelowEntries(list);
+        return "click empty space in " + list->objectName();
+    case Move:
+        click(form->Button6);
+        return ">";
+    case Back:
+        click(form->Button8);
+        return "<";
+    case Reset:
+        click(form->Button5);
+        filed.clear();
+        return "reset";
+    }
+    return {};
+}
+
+void SoakTest::check(const QString& what) {
+    const QString where = QString("step %1 (%2)").arg(step).arg(what);
+    QVERIFY2(entries(form->ListBox1) == filed, qPrintable(where + ": record"));
+    QStringList held = entries(form->ListBox2) + entries(form->ListBox3);
+    QStringList expected = filed;
+    std::sort(held.begin(), held.end());
+    std::sort(expected.begin(), expected.end());
+    QVERIFY2(held == expected, qPrintable(where + ": pool and selection"));
+    for (int i = 0; i < fields.size(); ++i) {
+        QVERIFY2(items(fields[i]) == choiceLists[i], qPrintable(where + ": drop-down list"));
+    }
+}
+
+void SoakTest::randomSession() {
+    const long actions = qEnvironmentVariableIsSet("SOAK_ACTIONS")
+                             ? qEnvironmentVariable("SOAK_ACTIONS").toLong()
+                             : 2000;
+    const quint32 seed =
+        qEnvironmentVariableIsSet("SOAK_SEED") ? qEnvironmentVariable("SOAK_SEED").toUInt() : 1;
+    random.seed(seed);
+    // Weights: mostly filling and moving, now and then a reset to start over.
+    const QList<QPair<Action, int>> weights = {
+        {Pick, 14},       {Type, 10},      {FreeText, 6}, {File, 16}, {FileFree, 6},
+        {ClickEntry, 16}, {ClickEmpty, 4}, {Move, 12},    {Back, 10}, {Reset, 1}};
+    int total = 0;
+    for (const auto& w : weights)
+        total += w.second;
+    for (step = 1; step <= actions; ++step) {
+        int roll = random.bounded(total);
+        Action action = Reset;
+        for (const auto& w : weights) {
+            if ((roll -= w.second) < 0) {
+                action = w.first;
+                break;
+            }
+        }
+        const QString what = act(action);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QString("seed %1, step %2 (%3)").arg(seed).arg(step).arg(what)));
+        check(what);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QString("seed %1").arg(seed)));
+    }
+    qInfo("%ld actions with seed %u; %lld lines filed since the last reset", actions, seed,
+          static_cast<long long>(filed.size()));
+}
+
+WINDOW_TEST_MAIN(SoakTest)
+#include "soak_test.moc"
