@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -30,7 +31,17 @@ worklist::EntryObject ListBoxItems::object(std::size_t index) const {
 }
 
 bool ListBoxItems::isSelected(std::size_t index) const {
-    return at(index)->isSelected();
+    at(index);
+    // A transfer asks for every row in turn; the selection's rows are read once and kept
+    // until the list or its selection changes.
+    if (!selectedRows_) {
+        selectedRows_.emplace();
+        for (const QModelIndex& selected : list_->selectionModel()->selectedIndexes()) {
+            selectedRows_->push_back(static_cast<std::size_t>(selected.row()));
+        }
+        std::sort(selectedRows_->begin(), selectedRows_->end());
+    }
+    return std::binary_search(selectedRows_->begin(), selectedRows_->end(), index);
 }
 
 void ListBoxItems::add(const worklist::Text& text) {
@@ -45,8 +56,7 @@ void ListBoxItems::addObject(const worklist::Text& text, worklist::EntryObject o
 }
 
 void ListBoxItems::remove(std::size_t index) {
-    QListWidgetItem* item = at(index);
-    const bool wasSelected = item->isSelected();
+    const bool wasSelected = isSelected(index);
     delete list_->takeItem(static_cast<int>(index));
     // Qt would pass the selection on to a neighbour; a list box is left with none.
     if (wasSelected)
@@ -58,8 +68,17 @@ void ListBoxItems::clear() {
 }
 
 TListBox::TListBox(QWidget* parent) : QListWidget(parent), items_(this) {
+    const auto forget = [this] { items_.forgetSelection(); };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, forget);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(model(), &QAbstractItemModel::rowsMoved, this, forget);
+    connect(model(), &QAbstractItemModel::modelReset, this, forget);
+    connect(model(), &QAbstractItemModel::layoutChanged, this, forget);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, forget);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
+    // Every entry is one line of the same height, so Qt need not measure each one.
+    setUniformItemSizes(true);
     // So that Korean typed through the input method searches the entries too.
     setAttribute(Qt::WA_InputMethodEnabled);
 }

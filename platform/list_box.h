@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <optional>
+#include <vector>
 
 // The entries of a list box as the work list sees them. An entry's object rides along in
 // its user data.
@@ -20,9 +22,13 @@ public:
     void remove(std::size_t index) override;
     void clear() override;
 
+    // Called by the list box whenever its rows or its selection change.
+    void forgetSelection() { selectedRows_.reset(); }
+
 private:
     QListWidgetItem* at(std::size_t index) const;
     QListWidget* list_;
+    mutable std::optional<std::vector<std::size_t>> selectedRows_;
 };
 
 // A single-selection list that keeps its entries in the order they were added. Typing

@@ -32,7 +32,7 @@ void pickItem(QComboBox* box, int index) {
     QAbstractItemView* view = box->view();
     QVERIFY(QTest::qWaitForWindowExposed(view->window()));
     // The drop-down ignores a release that comes too soon after it opened.
-    QTest::qWait(QApplication::doubleClickInterval() + 10);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
     const QModelIndex item = box->model()->index(index, box->modelColumn());
     view->scrollTo(item);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
