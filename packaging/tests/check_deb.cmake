@@ -1,0 +1,53 @@
+# Builds the Debian package and checks its control fields and its files.
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND cpack -G DEB -B ${OUT} --config ${BUILD_DIR}/CPackConfig.cmake
+                RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE log)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cpack failed:\n${log}")
+endif()
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE arch
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(deb ${OUT}/elec-worklist_${VERSION}_${arch}.deb)
+if(NOT EXISTS ${deb})
+    file(GLOB made ${OUT}/*.deb)
+    message(FATAL_ERROR "no ${deb}; made: ${made}")
+endif()
+
+function(field name out)
+    execute_process(COMMAND dpkg-deb -f ${deb} ${name} OUTPUT_VARIABLE value
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+function(expect what value pattern)
+    if(NOT value MATCHES "${pattern}")
+        message(FATAL_ERROR "${what}: '${value}' does not match '${pattern}'")
+    endif()
+endfunction()
+
+field(Package package)
+expect(Package "${package}" "^elec-worklist$")
+field(Version version)
+expect(Version "${version}" "^${VERSION}$")
+field(Architecture architecture)
+expect(Architecture "${architecture}" "^${arch}$")
+field(Maintainer maintainer)
+expect(Maintainer "${maintainer}" "^The elec-worklist developers <.+>$")
+field(Description description)
+expect(Description "${description}" "전기실 작업 목록")
+field(Depends depends)
+foreach(dependency libqt6widgets6 libqt6printsupport6 libqt6gui6 libc6 libstdc\\+\\+6
+                   fonts-nanum qt6-qpa-plugins qt6-translations-l10n)
+    expect(Depends "${depends}" "(^|, )${dependency}( |,|$)")
+endforeach()
+
+execute_process(COMMAND dpkg-deb -c ${deb} OUTPUT_VARIABLE listing)
+foreach(path ./usr/bin/elec-worklist ./usr/share/applications/${APP_ID}.desktop
+             ./usr/share/metainfo/${APP_ID}.metainfo.xml
+             ./usr/share/icons/hicolor/32x32/apps/${APP_ID}.png
+             ./usr/share/icons/hicolor/64x64/apps/${APP_ID}.png
+             ./usr/share/icons/hicolor/128x128/apps/${APP_ID}.png)
+    string(FIND "${listing}" " ${path}\n" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "${path} is not in the package:\n${listing}")
+    endif()
+endforeach()
