@@ -26,9 +26,15 @@ void TComboBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TComboBox::inputMethodEvent(QInputMethodEvent* event) {
+    composition_.note(event);
     QComboBox::inputMethodEvent(event);
     if (!event->commitString().isEmpty())
         completeTyped();
+}
+
+void TComboBox::focusOutEvent(QFocusEvent* event) {
+    composition_.commitTo(this);
+    QComboBox::focusOutEvent(event);
 }
 
 void TComboBox::completeTyped() {

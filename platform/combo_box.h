@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composition.h"
 #include "text_field.h"
 
 #include <QComboBox>
@@ -22,8 +23,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void completeTyped();
     ComboBoxText field_;
+    Composition composition_;
 };

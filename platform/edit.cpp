@@ -8,3 +8,13 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
         emit Click();
     }
 }
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+    composition_.note(event);
+    QLineEdit::inputMethodEvent(event);
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event) {
+    composition_.commitTo(this);
+    QLineEdit::focusOutEvent(event);
+}

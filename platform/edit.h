@@ -1,5 +1,6 @@
 #pragma once
 
+#include "composition.h"
 #include "text_field.h"
 
 #include <QLineEdit>
@@ -23,7 +24,10 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     LineEditText field_;
+    Composition composition_;
 };
