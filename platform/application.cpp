@@ -1,8 +1,14 @@
 #include "application.h"
 
+#include "accessibility.h"
+
+#include <QAccessible>
 #include <QFileInfo>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 TApplication* Application = nullptr;
 
@@ -12,6 +18,13 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     QFont::insertSubstitutions("MS Sans Serif", {"NanumGothic", "Noto Sans CJK KR"});
     // Keys typed into a list box less than half a second apart form one search text.
     setKeyboardInputInterval(500);
+    QAccessible::installFactory(choiceFieldAccessible);
+    // Qt's own texts (print dialog, message box buttons, context menus) in the user's language.
+    auto* qtTexts = new QTranslator(this);
+    if (qtTexts->load(QLocale(), "qtbase", "_",
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(qtTexts);
+    }
 }
 
 TApplication::~TApplication() {

@@ -3,6 +3,7 @@
 #include "form_driver.h"
 #include "test_main.h"
 
+#include <QPainter>
 #include <QStatusBar>
 
 using namespace driver;
@@ -22,6 +23,7 @@ private slots:
     void choiceLists();
     void tabOrder();
     void resizingMovesOnlyTheStatusBar();
+    void scaledAlike();
 
 private:
     std::unique_ptr<TForm1> form;
@@ -222,6 +224,49 @@ void LayoutTest::resizingMovesOnlyTheStatusBar() {
     QCOMPARE(form->ListBox3->geometry(), QRect(544, 328, 353, 193));
     QCOMPARE(form->Button2->geometry(), QRect(912, 488, 89, 25));
     QCOMPARE(form->ComboBox5->geometry(), QRect(56, 56, 97, 21));
+}
+
+// Rows of the picture that hold any dark pixel: the height of the drawn text.
+int inkHeight(const QImage& picture) {
+    int rows = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qGray(picture.pixel(x, y)) < 128) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// Run a second time with QT_SCALE_FACTOR=2: the layout keeps its places and sizes in
+// logical pixels (the table above), and everything is drawn twice as large, text included.
+void LayoutTest::scaledAlike() {
+    const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                            ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                            : 1.0;
+    QCOMPARE(form->devicePixelRatioF(), scale);
+    QCOMPARE(form->grab().size(), QSize(1030, 569) * scale);
+    for (QWidget* control :
+         {static_cast<QWidget*>(form->ListBox1), static_cast<QWidget*>(form->ComboBox2),
+          static_cast<QWidget*>(form->Button4), static_cast<QWidget*>(form->Edit1)}) {
+        QCOMPARE(control->grab().size(), control->size() * scale);
+    }
+    TLabel* title = form->Label1;
+    QImage unscaled(title->size(), QImage::Format_ARGB32);
+    unscaled.fill(Qt::white);
+    {
+        QPainter painter(&unscaled);
+        painter.setFont(title->font());
+        painter.drawText(unscaled.rect(), int(title->alignment()), title->text());
+    }
+    const int drawn = inkHeight(title->grab().toImage());
+    QVERIFY2(qAbs(drawn - scale * inkHeight(unscaled)) <= scale + 1,
+             qPrintable(QString("title ink %1 rows at scale %2, %3 unscaled")
+                            .arg(drawn)
+                            .arg(scale)
+                            .arg(inkHeight(unscaled))));
 }
 
 WINDOW_TEST_MAIN(LayoutTest)
