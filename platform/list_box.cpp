@@ -83,6 +83,12 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent), items_(this) {
     setAttribute(Qt::WA_InputMethodEnabled);
 }
 
+TListBox::~TListBox() {
+    // Qt empties the model after this object's members are gone; stop telling them.
+    model()->disconnect(this);
+    selectionModel()->disconnect(this);
+}
+
 void TListBox::keyboardSearch(const QString& search) {
     const bool pause = !sinceLastKey_.isValid() ||
                        sinceLastKey_.elapsed() >= QApplication::keyboardInputInterval();

@@ -38,6 +38,7 @@ class TListBox : public QListWidget {
 
 public:
     explicit TListBox(QWidget* parent = nullptr);
+    ~TListBox() override;
 
     worklist::EntryList& Items() { return items_; }
 
