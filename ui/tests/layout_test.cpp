@@ -125,6 +125,9 @@ void LayoutTest::controls() {
 }
 
 void LayoutTest::initialState() {
+    // The first control in the tab order has the focus, and taking it did not clear it.
+    QCOMPARE(QApplication::focusWidget(), form->Edit1);
+    QCOMPARE(form->Edit1->text(), QString("Edit1"));
     QCOMPARE(form->ComboBox5->currentIndex(), -1);
     QCOMPARE(form->ComboBox3->currentIndex(), -1);
     QCOMPARE(form->ComboBox4->currentIndex(), 0);
