@@ -4,6 +4,6 @@
 int main(int argc, char* argv[]) {
     TApplication application(argc, argv);
     // Lets the desktop match the window to its menu entry and icon (the Wayland app id).
-    QGuiApplication::setDesktopFileName("org.elecworklist.ElecWorklist");
+    QGuiApplication::setDesktopFileName(APP_ID);
     return RunApplication(Form1);
 }
