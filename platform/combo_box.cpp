@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 #include <limits>
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), field_(this) {
@@ -11,6 +12,9 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), field_(this) {
     setCompleter(nullptr);
     // No length limit on the edit part: Qt's default would cut long pasted text.
     lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    // Qt's WheelFocus would let a wheel turned over the box take the focus and change the
+    // choice; the user scrolling past a field must not change the job they file.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TComboBox::keyPressEvent(QKeyEvent* event) {
@@ -23,6 +27,14 @@ void TComboBox::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
     if (!typed.isEmpty() && typed.front().isPrint())
         completeTyped();
+}
+
+void TComboBox::wheelEvent(QWheelEvent* event) {
+    // With the focus, Qt's own wheel handling steps through the items as the arrow keys do.
+    if (hasFocus())
+        QComboBox::wheelEvent(event);
+    else
+        event->ignore();
 }
 
 void TComboBox::inputMethodEvent(QInputMethodEvent* event) {

@@ -8,7 +8,7 @@
 // An editable drop-down box with a fixed item list. Typing completes the text with the
 // first item that begins with what was typed (ignoring case) and selects the completed
 // rest, so further typing replaces it. Typed text is never added to the list, and Enter
-// does nothing here.
+// does nothing here. The wheel steps through the items only while the box has the focus.
 class TComboBox : public QComboBox {
     Q_OBJECT
     // The text the edit part shows; setting it chooses the item that reads exactly so, if any.
@@ -22,6 +22,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
