@@ -1,8 +1,8 @@
 #include "list_box.h"
 
+#include "list_row_delegate.h"
 #include "text_field.h"
 
-#include <QApplication>
 #include <QInputMethodEvent>
 #include <algorithm>
 #include <stdexcept>
@@ -79,8 +79,7 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent), items_(this) {
     setSortingEnabled(false);
     // Every entry is one line of the same height, so Qt need not measure each one.
     setUniformItemSizes(true);
-    // So that Korean typed through the input method searches the entries too.
-    setAttribute(Qt::WA_InputMethodEnabled);
+    setItemDelegate(new ListRowDelegate(this));
 }
 
 TListBox::~TListBox() {
@@ -89,21 +88,47 @@ TListBox::~TListBox() {
     selectionModel()->disconnect(this);
 }
 
-void TListBox::keyboardSearch(const QString& search) {
-    const bool pause = !sinceLastKey_.isValid() ||
-                       sinceLastKey_.elapsed() >= QApplication::keyboardInputInterval();
-    sinceLastKey_.start();
-    if (pause)
-        searchText_.clear();
-    searchText_ += search;
-    // findItems answers in list order, so the first match is the topmost entry.
-    const QList<QListWidgetItem*> found = findItems(searchText_, Qt::MatchStartsWith);
+void TListBox::selectFirstStartingWith(const QString& text) {
+    if (text.isEmpty())
+        return;
+    // Qt's own search starts below the current entry; a list box searches from the top.
+    const QModelIndexList found =
+        model()->match(model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchStartsWith);
     if (!found.isEmpty())
-        setCurrentItem(found.front(), QItemSelectionModel::ClearAndSelect);
+        selectionModel()->setCurrentIndex(found.front(), QItemSelectionModel::ClearAndSelect);
 }
 
+void TListBox::keyboardSearch(const QString& search) {
+    selectFirstStartingWith(typeAhead_.typed(search));
+}
+
+// Qt's views pass committed input method text to the search but ignore a syllable still
+// being composed, which the search follows here.
 void TListBox::inputMethodEvent(QInputMethodEvent* event) {
-    if (!event->commitString().isEmpty())
-        keyboardSearch(event->commitString());
+    selectFirstStartingWith(typeAhead_.inputMethod(*event));
     event->accept();
+}
+
+QVariant TListBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+    // Qt switches the input method off in a view whose current entry cannot be edited, so
+    // Hangul would arrive as Latin letters or not at all. The list searches what is typed,
+    // so it keeps the input method on, as the fields do.
+    if (query == Qt::ImEnabled)
+        return true;
+    return QListWidget::inputMethodQuery(query);
+}
+
+QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    // Qt lets Ctrl+click and Ctrl+Space take the one selected entry away, and a click below
+    // the entries clears it; a list box keeps it until another is chosen.
+    const bool empties =
+        index.isValid() ? command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle) &&
+                              selectionModel()->isSelected(index)
+                        : command & (QItemSelectionModel::Clear | QItemSelectionModel::Deselect |
+                                     QItemSelectionModel::Toggle);
+    if (empties)
+        return QItemSelectionModel::NoUpdate;
+    return command;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "type_ahead.h"
 #include "worklist/fields.h"
 
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <optional>
 #include <vector>
@@ -31,8 +31,9 @@ private:
     mutable std::optional<std::vector<std::size_t>> selectedRows_;
 };
 
-// A single-selection list that keeps its entries in the order they were added. Typing
-// selects the first entry that begins with the keys typed less than half a second apart.
+// A single-selection list that keeps its entries in the order they were added. Typing,
+// also through an input method, selects the first entry that begins with the text typed
+// (see TypeAhead). Its one selected entry can be moved by the user but not taken away.
 class TListBox : public QListWidget {
     Q_OBJECT
 
@@ -43,12 +44,15 @@ public:
     worklist::EntryList& Items() { return items_; }
 
     void keyboardSearch(const QString& search) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
 
 private:
+    void selectFirstStartingWith(const QString& text);
     ListBoxItems items_;
-    QString searchText_;
-    QElapsedTimer sinceLastKey_;
+    TypeAhead typeAhead_;
 };

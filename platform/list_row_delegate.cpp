@@ -1,0 +1,58 @@
+#include "list_row_delegate.h"
+
+#include <QTextBoundaryFinder>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+
+// No row shows more characters than this: the longest head ever measured or laid out. Only
+// text of mostly zero-width characters reaches it; any other text is wider than a screen
+// long before.
+constexpr qsizetype MostShown = 2048;
+// The first head measured against the row's width: a row of one of the window's lists
+// shows about thirty Korean or sixty Latin characters.
+constexpr qsizetype FirstHead = 64;
+
+// The text up to `length` code units, cut back to the start of a character (a surrogate
+// pair, a letter with its marks, a composed syllable) so that no broken character shows
+// before the ellipsis.
+QString head(const QString& text, qsizetype length) {
+    if (length >= text.size())
+        return text;
+    // Only the neighbourhood of the cut decides where a character starts.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme,
+                                   QStringView(text).left(length + 1));
+    characters.setPosition(length);
+    if (!characters.isAtBoundary())
+        length = std::max<qsizetype>(characters.toPreviousBoundary(), 0);
+    return text.left(length);
+}
+
+} // namespace
+
+QString ListRowDelegate::displayText(const QVariant& value, const QLocale& locale) const {
+    return QStyledItemDelegate::displayText(head(value.toString(), MostShown), locale);
+}
+
+void ListRowDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                      const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const bool cut = index.data(Qt::DisplayRole).toString().size() > option->text.size();
+    // The row, or while sizing, the whole view: no row is wider.
+    const int width = std::max(option->rect.width(), option->widget ? option->widget->width() : 0);
+    for (qsizetype length = FirstHead; length < option->text.size(); length *= 2) {
+        QString shown = head(option->text, length);
+        if (option->fontMetrics.horizontalAdvance(shown) > width) {
+            option->text = shown + QChar(0x2026);
+            return;
+        }
+    }
+    if (cut)
+        option->text += QChar(0x2026);
+}
+
+QSize ListRowDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+    return {0, QStyledItemDelegate::sizeHint(option, index).height()};
+}

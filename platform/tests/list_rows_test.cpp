@@ -1,0 +1,102 @@
+// A list row shows its entry as Qt would draw the whole text, whatever the entry's length,
+// while drawing and sizing only a head of it.
+
+#include "platform/application.h"
+#include "platform/list_box.h"
+
+#include <QScrollBar>
+#include <QTest>
+
+class ListRowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rowLooksAsQtDrawsTheWholeEntry_data();
+    void rowLooksAsQtDrawsTheWholeEntry();
+    void aLongFirstEntryWidensNothing();
+};
+
+namespace {
+
+QString repeated(const QString& piece, int size) {
+    QString text;
+    while (text.size() < size)
+        text += piece;
+    return text;
+}
+
+QImage rows(QListWidget& list, const QString& text, bool selected) {
+    // Neither list has the focus, so both draw their rows alike.
+    list.setFocusPolicy(Qt::NoFocus);
+    list.resize(353, 193);
+    list.setUniformItemSizes(true);
+    list.addItem("가동   305 FL 32w 형광등    * 2 EA ");
+    list.addItem(text);
+    list.addItem("다음");
+    if (selected)
+        list.setCurrentRow(1);
+    list.show();
+    if (!QTest::qWaitForWindowExposed(&list))
+        return {};
+    return list.viewport()->grab().toImage();
+}
+
+} // namespace
+
+void ListRowsTest::rowLooksAsQtDrawsTheWholeEntry_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("selected");
+    // Long enough to be cut, short enough for Qt to draw whole in reasonable time. The
+    // pieces are laid so that the cuts fall inside a character: a surrogate pair, a letter
+    // with its marks, a syllable of conjoining jamo.
+    constexpr int size = 20000;
+    const QList<std::pair<const char*, QString>> texts = {
+        {"korean", repeated("형광등 ", size)},
+        {"narrow latin", repeated("il.", size)},
+        {"right to left", repeated("גדול מאוד ", size)},
+        {"right to left first, then korean", "אבג " + repeated("가동 ", size)},
+        {"surrogate pairs", "x" + repeated("\U0001F4A1", size)},
+        {"combining marks", repeated("e\u0301\u0302", size)},
+        {"conjoining jamo", repeated("\u1100\u1161\u11A8", size)},
+        {"mixed", repeated("가 a \u05D0 \U0001F468\u200D\U0001F527 ", size)},
+        {"short", "가동 1"},
+    };
+    for (const auto& [name, text] : texts) {
+        QTest::addRow("%s", name) << text << false;
+        QTest::addRow("%s, selected", name) << text << true;
+    }
+}
+
+void ListRowsTest::rowLooksAsQtDrawsTheWholeEntry() {
+    QFETCH(QString, text);
+    QFETCH(bool, selected);
+    TListBox ours;
+    QListWidget qts;
+    const QImage shown = rows(ours, text, selected);
+    const QImage expected = rows(qts, text, selected);
+    QVERIFY(!expected.isNull());
+    QCOMPARE(shown, expected);
+    QCOMPARE(ours.item(1)->text(), text);
+}
+
+void ListRowsTest::aLongFirstEntryWidensNothing() {
+    TListBox list;
+    list.resize(353, 193);
+    const QString text(1'000'000, QChar(u'형'));
+    list.addItem(text);
+    list.addItem("가동 1");
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QTRY_COMPARE(list.visualItemRect(list.item(0)).width(), list.viewport()->width());
+    QCOMPARE(list.horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(list.visualItemRect(list.item(1)).top(),
+             list.visualItemRect(list.item(0)).bottom() + 1);
+    QCOMPARE(list.item(0)->text(), text);
+}
+
+int main(int argc, char* argv[]) {
+    TApplication application(argc, argv);
+    ListRowsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "list_rows_test.moc"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+
+class QInputMethodEvent;
+
+// What typing in a list searches for: the characters typed less than the keyboard input
+// interval apart (half a second by default), followed by the syllable an input method is
+// still composing, so that the search follows a Korean syllable while it is being typed.
+class TypeAhead {
+public:
+    // Text typed as key presses. Returns the text to search for.
+    QString typed(const QString& text);
+    // Returns the text to search for, or an empty string when the event adds nothing to
+    // search for (a composition cleared or cancelled).
+    QString inputMethod(const QInputMethodEvent& event);
+
+private:
+    // A key went in: after a pause, a new search starts.
+    void keyPressed();
+
+    QString typed_;
+    QString composing_;
+    // The syllable last composed until the input method commits it. Hangul engines commit
+    // a syllable only when the next key shows it complete, which may be the first key after
+    // a pause: that commit ends the earlier search rather than starting the next one.
+    QString uncommitted_;
+    QElapsedTimer sinceLastKey_;
+};
