@@ -53,16 +53,24 @@ QString TApplication::Title() const {
     return titleFromFileName(applicationFilePath());
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event) {
-    // Qt does not let exceptions cross its event loop, so they stop here.
+void TApplication::HandleException() {
     try {
-        return QApplication::notify(receiver, event);
+        throw;
     } catch (const EAbort&) {
     } catch (const Exception& failure) {
         ShowException(&failure);
     } catch (...) {
         const Exception unknown("");
         ShowException(&unknown);
+    }
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ++escapedFailures_;
+        HandleException();
     }
     return false;
 }

@@ -12,7 +12,7 @@ class TApplication;
 // The one application object, created before the program's entry runs.
 extern TApplication* Application;
 
-// Owns the forms and the message loop; shows failures that escape an event handler.
+// Owns the forms and the message loop; shows the failures of event handlers.
 class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
@@ -33,18 +33,35 @@ public:
     void Run();
 
     void ShowException(const Exception* failure);
+    // Shows the failure being caught (call it from a catch block): an Exception with its
+    // message, EAbort and its kin not at all, any other failure with an empty message.
+    void HandleException();
 
     // The executable's file name up to its first '.', letters after the first in lower case.
     QString Title() const;
 
     QPointer<QWidget> MainForm;
 
-    // Event delivery: a handler's exception is shown here and the loop goes on.
+    // Event delivery, the last net: a failure that got past its handler's guard is shown
+    // here and the loop goes on. By then it has unwound through Qt's code, which is built
+    // without exception support, so none should arrive; EscapedFailures counts those that do.
     bool notify(QObject* receiver, QEvent* event) override;
+    int EscapedFailures() const { return escapedFailures_; }
 
 private:
     std::vector<std::unique_ptr<QWidget>> forms_;
+    int escapedFailures_ = 0;
 };
+
+// Runs an event handler's body where the event or signal enters it: a failure is shown
+// here, in our own frame, and never unwinds into the Qt code that called the handler.
+template <class Body> void RunHandler(Body&& body) noexcept {
+    try {
+        body();
+    } catch (...) {
+        Application->HandleException();
+    }
+}
 
 // The message as the error box shows it: a period is added behind a last character that
 // sorts after '.', so "Disk full" reads "Disk full." while "Stop!" stays as it is.

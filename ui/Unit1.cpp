@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "platform/application.h"
 #include "worklist/complaint_entry.h"
 #include "worklist/transfer.h"
 
@@ -12,32 +13,34 @@ TForm1::TForm1(QWidget* Owner) : TForm(Owner) {
 }
 
 void TForm1::Button4Click(QObject*) {
-    fileComplaintLine(Choices(), ListBox1->Items(), ListBox2->Items());
+    RunHandler([&] { fileComplaintLine(Choices(), ListBox1->Items(), ListBox2->Items()); });
 }
 
 void TForm1::Button3Click(QObject*) {
-    fileFreeText(Edit1->Field(), ListBox1->Items(), ListBox2->Items());
+    RunHandler([&] { fileFreeText(Edit1->Field(), ListBox1->Items(), ListBox2->Items()); });
 }
 
 void TForm1::Button5Click(QObject*) {
-    resetWorkList(ListBox1->Items(), ListBox2->Items(), ListBox3->Items(), Choices(),
-                  Edit1->Field());
+    RunHandler([&] {
+        resetWorkList(ListBox1->Items(), ListBox2->Items(), ListBox3->Items(), Choices(),
+                      Edit1->Field());
+    });
 }
 
 void TForm1::Edit1Click(QObject*) {
-    clearFreeText(Edit1->Field());
+    RunHandler([&] { clearFreeText(Edit1->Field()); });
 }
 
 void TForm1::Button6Click(QObject*) {
-    MoveSelectedEntries(ListBox2->Items(), ListBox3->Items());
+    RunHandler([&] { MoveSelectedEntries(ListBox2->Items(), ListBox3->Items()); });
 }
 
 void TForm1::Button8Click(QObject*) {
-    MoveSelectedEntries(ListBox3->Items(), ListBox2->Items());
+    RunHandler([&] { MoveSelectedEntries(ListBox3->Items(), ListBox2->Items()); });
 }
 
 void TForm1::Button2Click(QObject*) {
-    PrintDialog1->Execute();
+    RunHandler([&] { PrintDialog1->Execute(); });
 }
 
 ChoiceFields TForm1::Choices() {

@@ -6,7 +6,7 @@
 
 // The main window. Its controls come from the layout (Unit1.ui) in their declared order;
 // each event runs one handler, and each handler is one call into the work list or the
-// print dialog.
+// print dialog, run under RunHandler so that a failure is shown where it arises.
 class TForm1 : public TForm, public Ui::TForm1 {
     Q_OBJECT
 

@@ -4,6 +4,7 @@
 #include "test_main.h"
 
 #include <stdexcept>
+#include <utility>
 
 using namespace driver;
 
@@ -12,7 +13,10 @@ class FailureTest : public QObject {
 
 private slots:
     void init() { form = showForm(); }
-    void cleanup() { form.reset(); }
+    void cleanup() {
+        form.reset();
+        QCOMPARE(Application->EscapedFailures(), 0);
+    }
 
     void handlerFailureShowsOneBoxAndTheWindowGoesOn_data();
     void handlerFailureShowsOneBoxAndTheWindowGoesOn();
@@ -28,33 +32,65 @@ private:
 using Thrower = std::function<void()>;
 Q_DECLARE_METATYPE(Thrower)
 
+// A handler that fails, bound to a control's event the way the layout binds the form's own
+// handlers (by signal and slot name) and run under the same guard.
+class FailingHandler : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FailingHandler(Thrower fail) : fail_(std::move(fail)) {}
+
+public slots:
+    void Click() { RunHandler(fail_); }
+
+private:
+    Thrower fail_;
+};
+
 void FailureTest::handlerFailureShowsOneBoxAndTheWindowGoesOn_data() {
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QString>("signal");
     QTest::addColumn<Thrower>("fail");
     QTest::addColumn<int>("boxes");
     QTest::addColumn<QString>("message");
-    QTest::newRow("Exception") << Thrower([] { throw Exception("목록을 채울 수 없습니다"); }) << 1
-                               << "목록을 채울 수 없습니다.";
-    QTest::newRow("derived") << Thrower([] {
+    const Thrower exception = [] { throw Exception("목록을 채울 수 없습니다"); };
+    const Thrower derived = [] {
         struct EListError : Exception {
             using Exception::Exception;
         };
         throw EListError("List index out of bounds (3)");
-    }) << 1 << "List index out of bounds (3)";
-    QTest::newRow("EAbort is silent") << Thrower([] { throw EAbort("never shown"); }) << 0 << "";
-    QTest::newRow("foreign") << Thrower([] { throw std::runtime_error("not ours"); }) << 1 << "";
+    };
+    const Thrower abort = [] { throw EAbort("never shown"); };
+    const Thrower standard = [] { throw std::runtime_error("not ours"); };
+    const Thrower plain = [] { throw 42; };
+    for (const auto& [sender, signal] :
+         {std::pair{"Button4", SIGNAL(clicked())}, std::pair{"Edit1", SIGNAL(Click())}}) {
+        QTest::addRow("%s: Exception", sender)
+            << sender << signal << exception << 1 << "목록을 채울 수 없습니다.";
+        QTest::addRow("%s: derived", sender)
+            << sender << signal << derived << 1 << "List index out of bounds (3)";
+        QTest::addRow("%s: EAbort is silent", sender) << sender << signal << abort << 0 << "";
+        QTest::addRow("%s: standard library", sender) << sender << signal << standard << 1 << "";
+        QTest::addRow("%s: not a class", sender) << sender << signal << plain << 1 << "";
+    }
 }
 
 void FailureTest::handlerFailureShowsOneBoxAndTheWindowGoesOn() {
+    QFETCH(QString, sender);
+    QFETCH(QString, signal);
     QFETCH(Thrower, fail);
     QFETCH(int, boxes);
     QFETCH(QString, message);
-    // A second receiver of the click fails after the form's own handler has run.
-    auto connection = connect(form->Button4, &QPushButton::clicked, form.get(), fail);
+    auto* control = form->findChild<QWidget*>(sender);
+    QVERIFY(control);
+    // A second handler of the event fails after the form's own one has run.
+    FailingHandler handler(fail);
+    QVERIFY(connect(control, signal.toLatin1().constData(), &handler, SLOT(Click())));
+    const int escapedBefore = Application->EscapedFailures();
     {
         ModalWatcher watcher;
-        click(form->Button4);
-        QTRY_COMPARE(watcher.boxes.size(), boxes);
-        QTest::qWait(100);
+        click(control);
+        // The box is modal: the click returns once it has been shown and closed.
         QCOMPARE(watcher.boxes.size(), boxes);
         if (boxes) {
             QCOMPARE(watcher.boxes[0].text, message);
@@ -62,11 +98,13 @@ void FailureTest::handlerFailureShowsOneBoxAndTheWindowGoesOn() {
             QCOMPARE(watcher.boxes[0].title, QString("failure_test"));
         }
     }
-    disconnect(connection);
+    // Caught where it arose: nothing reached the message loop's last net.
+    QCOMPARE(Application->EscapedFailures(), escapedBefore);
+    control->disconnect(&handler);
     QVERIFY(form->isVisible());
     click(form->Button4);
-    QCOMPARE(form->ListBox1->count(), 2);
-    QCOMPARE(form->ListBox2->count(), 2);
+    QCOMPARE(form->ListBox1->count(), sender == "Button4" ? 2 : 1);
+    QCOMPARE(form->ListBox2->count(), form->ListBox1->count());
 }
 
 void FailureTest::messageRule_data() {
