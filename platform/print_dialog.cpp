@@ -2,6 +2,28 @@
 
 #include <QPrintDialog>
 
+namespace {
+
+// Qt's print dialog with no page-range choice. Qt 6.4's Unix dialog shows its "Print range"
+// group and enables "Pages from ... to" whenever the page-range option is off (it leaves
+// the range to the print server), so the group is hidden each time the dialog has set up
+// its widgets, that is after it has been made visible. Its only other choice would be
+// "All", which is what is printed anyway. The names are Qt's own, from its dialog layout.
+class PrintDialogWithoutRange : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+
+    void setVisible(bool visible) override {
+        QPrintDialog::setVisible(visible);
+        if (!visible)
+            return;
+        if (auto* range = findChild<QWidget*>(QStringLiteral("gbPrintRange")))
+            range->hide();
+    }
+};
+
+} // namespace
+
 TPrintDialog::TPrintDialog(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     setVisible(false);
@@ -35,8 +57,9 @@ QPrinter& TPrintDialog::printer() {
 }
 
 bool TPrintDialog::Execute() {
-    QPrintDialog dialog(&printer(), window());
-    // Collation and the file target may be chosen; page ranges and the selection may not.
+    PrintDialogWithoutRange dialog(&printer(), window());
+    // Collation and the file target may be chosen; page ranges, the selection and the
+    // current page may not.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies |
                       QAbstractPrintDialog::PrintShowPageSize);
     return dialog.exec() == QDialog::Accepted;
