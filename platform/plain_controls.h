@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QGroupBox>
-#include <QPushButton>
 
-// Controls that Qt provides as the window needs them: outside a dialog no push button is a
-// default button, and a group box only frames and captions its fields.
-using TButton = QPushButton;
+// A control that Qt provides as the window needs it: a group box only frames and captions
+// its fields.
 using TGroupBox = QGroupBox;

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace driver {
 
@@ -31,12 +32,14 @@ void pickItem(QComboBox* box, int index) {
     QTest::mouseClick(box, Qt::LeftButton, {}, arrow.center());
     QAbstractItemView* view = box->view();
     QVERIFY(QTest::qWaitForWindowExposed(view->window()));
-    // The drop-down ignores a release that comes too soon after it opened.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
     const QModelIndex item = box->model()->index(index, box->modelColumn());
     view->scrollTo(item);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
-    QTRY_VERIFY(!view->isVisible());
+    // The drop-down ignores a release that comes within a double-click time of its opening,
+    // however long that takes on this machine: click the item again until it is taken.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center()),
+         !view->isVisible()),
+        30'000);
 }
 
 void typeInto(QComboBox* box, const QString& text) {
@@ -57,6 +60,15 @@ void typeText(QWidget* target, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, text.mid(i, units),
                             Qt::NoModifier);
         i += units - 1;
+    }
+}
+
+void turnWheel(QWidget* target, int notches) {
+    const QPointF at = target->rect().center();
+    for (int i = 0; i < qAbs(notches); ++i) {
+        QWheelEvent wheel(at, target->mapToGlobal(at), {}, {0, notches < 0 ? -120 : 120},
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
     }
 }
 

@@ -25,6 +25,10 @@ void pickItem(QComboBox* box, int index);
 void typeText(QWidget* target, const QString& text);
 // Clicks into the edit part, selects all and types text in its place.
 void typeInto(QComboBox* box, const QString& text);
+// Turns the mouse wheel over the middle of target, notches up (positive) or down (negative),
+// as the event reaches the widget under the pointer. Qt gives the focus on a turned wheel
+// only for events from the window system, so this cannot show focus changes.
+void turnWheel(QWidget* target, int notches);
 void clickEntry(QListWidget* list, int row);
 void clickBelowEntries(QListWidget* list);
 

@@ -3,6 +3,10 @@
 #include "form_driver.h"
 #include "test_main.h"
 
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QSignalSpy>
+
 using namespace driver;
 
 class OperationsTest : public QObject {
@@ -10,7 +14,10 @@ class OperationsTest : public QObject {
 
 private slots:
     void init() { form = showForm(); }
-    void cleanup() { form.reset(); }
+    void cleanup() {
+        form.reset();
+        QApplication::setKeyboardInputInterval(500);
+    }
 
     void fileAtOnceUsesTheStartingTexts();
     void filePickedChoices_data();
@@ -20,6 +27,13 @@ private slots:
     void freeText();
     void freeTextBoxClearsOnEveryClickButNotOnTab();
     void enterAndEscInFieldsDoNothing();
+    void enterInListsRunsNothing();
+    void enterPressesTheFocusedButtonAsSpaceDoes_data();
+    void enterPressesTheFocusedButtonAsSpaceDoes();
+    void enterRunsTheFocusedButtonsCommand();
+    void wheelChangesOnlyTheFocusedChoiceField_data();
+    void wheelChangesOnlyTheFocusedChoiceField();
+    void listsScrollUnderTheWheel();
     void typingCompletesFromTheItems();
     void transfers();
     void secondMoveAfterAMoveMovesNothing();
@@ -155,6 +169,133 @@ void OperationsTest::enterAndEscInFieldsDoNothing() {
     QVERIFY(form->isVisible());
 }
 
+void OperationsTest::enterInListsRunsNothing() {
+    click(form->Button4);
+    click(form->Button3);
+    clickEntry(form->ListBox2, 1);
+    click(form->Button6);
+    clickEntry(form->ListBox2, 0);
+    const QList<QStringList> before = {record(), pool(), selection()};
+    for (QListWidget* list : {form->ListBox1, form->ListBox2, form->ListBox3}) {
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+    }
+    QCOMPARE((QList<QStringList>{record(), pool(), selection()}), before);
+    QVERIFY(form->isVisible());
+}
+
+void OperationsTest::enterPressesTheFocusedButtonAsSpaceDoes_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    for (const char* button : {"Button2", "Button3", "Button4", "Button5", "Button6", "Button8"}) {
+        QTest::addRow("%s Space", button) << button << Qt::Key_Space << Qt::KeyboardModifiers();
+        QTest::addRow("%s Enter", button) << button << Qt::Key_Return << Qt::KeyboardModifiers();
+        QTest::addRow("%s keypad Enter", button)
+            << button << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+}
+
+void OperationsTest::enterPressesTheFocusedButtonAsSpaceDoes() {
+    QFETCH(QString, button);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    auto* target = form->findChild<QPushButton*>(button);
+    QVERIFY(target);
+    // The print button opens the print dialog; it is cancelled as soon as it shows.
+    ModalWatcher watcher([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    QSignalSpy clicked(target, &QAbstractButton::clicked);
+    target->setFocus();
+    QTest::keyPress(target, key, modifiers);
+    QVERIFY(target->isDown()); // held down, as under Space
+    QCOMPARE(clicked.size(), 0);
+    QTest::keyRelease(target, key, modifiers);
+    QVERIFY(!target->isDown());
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(watcher.dialogs, button == "Button2" ? 1 : 0);
+}
+
+void OperationsTest::enterRunsTheFocusedButtonsCommand() {
+    // Tab from the free-text box to the lower 확 인 and press Enter: the text is filed.
+    click(form->Edit1);
+    typeText(form->Edit1, "복도 등");
+    for (QWidget* focus = form->Edit1; focus != form->Button3; focus = QApplication::focusWidget())
+        QTest::keyClick(focus, Qt::Key_Tab);
+    QTest::keyClick(form->Button3, Qt::Key_Return);
+    QCOMPARE(record(), QStringList{"복도 등"});
+    QCOMPARE(pool(), QStringList{"복도 등"});
+    // A pool entry selected, then keypad Enter on ">" moves it.
+    clickEntry(form->ListBox2, 0);
+    form->Button6->setFocus();
+    QTest::keyClick(form->Button6, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(pool(), QStringList{});
+    QCOMPARE(selection(), QStringList{"복도 등"});
+}
+
+void OperationsTest::wheelChangesOnlyTheFocusedChoiceField_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("notches");
+    QTest::newRow("building, one down") << "ComboBox1" << -1;
+    QTest::newRow("item, two down") << "ComboBox2" << -2;
+    QTest::newRow("count, one down") << "ComboBox3" << -1;
+    QTest::newRow("floor, three down") << "ComboBox4" << -3;
+    QTest::newRow("room, two down") << "ComboBox5" << -2;
+}
+
+void OperationsTest::wheelChangesOnlyTheFocusedChoiceField() {
+    QFETCH(QString, box);
+    QFETCH(int, notches);
+    auto* field = form->findChild<QComboBox*>(box);
+    QVERIFY(field);
+    const QString start = field->currentText();
+
+    // Over a field without the focus the wheel changes nothing and leaves the focus where it
+    // is. Qt gives the focus to the widget under a turned wheel only when its focus policy
+    // includes Qt::WheelFocus; a wheel event made in the program cannot show that part, so
+    // the policy is checked here and the real wheel from outside.
+    click(form->Edit1);
+    QVERIFY((field->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus);
+    turnWheel(field, notches);
+    QCOMPARE(field->currentText(), start);
+    QCOMPARE(QApplication::focusWidget(), form->Edit1);
+
+    // With the focus, each notch steps through the choices as an arrow key does: the same
+    // steps by keys and by wheel, each on a fresh window, show the same texts.
+    const auto steps = [&](const std::function<void(QComboBox*, int)>& step) {
+        form = showForm();
+        auto* fresh = form->findChild<QComboBox*>(box);
+        fresh->setFocus();
+        step(fresh, notches);
+        const QString down = fresh->currentText();
+        step(fresh, -notches);
+        return QStringList{down, fresh->currentText()};
+    };
+    const QStringList byKeys = steps([](QComboBox* field, int notches) {
+        for (int i = 0; i < qAbs(notches); ++i)
+            QTest::keyClick(field, notches < 0 ? Qt::Key_Down : Qt::Key_Up);
+    });
+    QVERIFY(byKeys[0] != start);
+    QCOMPARE(steps(turnWheel), byKeys);
+}
+
+void OperationsTest::listsScrollUnderTheWheel() {
+    for (int i = 0; i < 40; ++i) {
+        form->Edit1->setText(QString::number(i));
+        click(form->Button3);
+    }
+    click(form->Edit1);
+    for (QListWidget* list : {form->ListBox1, form->ListBox2}) {
+        QScrollBar* bar = list->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > bar->minimum()); // once the entries are laid out
+        QCOMPARE(bar->value(), bar->minimum());
+        turnWheel(list->viewport(), -2);
+        QVERIFY(bar->value() > bar->minimum());
+        turnWheel(list->viewport(), 2);
+        QCOMPARE(bar->value(), bar->minimum());
+    }
+}
+
 void OperationsTest::typingCompletesFromTheItems() {
     typeInto(form->ComboBox2, "fpx 1");
     QCOMPARE(form->ComboBox2->currentText(), QString("FPX 18w "));
@@ -231,12 +372,20 @@ void OperationsTest::typingInAListSelectsByPrefix() {
         click(form->Button3);
     }
     form->ListBox1->setFocus();
+    // Keys count as typed together while they come less than the keyboard input interval
+    // apart. A generous interval keeps a loaded machine from splitting "apr" ...
+    QApplication::setKeyboardInputInterval(60'000);
     QTest::keyClicks(form->ListBox1, "ap");
     QCOMPARE(form->ListBox1->currentItem()->text(), QString("apple"));
     QTest::keyClick(form->ListBox1, Qt::Key_R);
     QCOMPARE(form->ListBox1->currentItem()->text(), QString("apricot"));
-    QTest::qWait(600); // a pause starts a new search
+    // ... and a short one lets the pause that starts a new search be waited for.
+    QElapsedTimer sinceLastKey;
+    sinceLastKey.start();
+    QApplication::setKeyboardInputInterval(50);
+    QTRY_VERIFY(sinceLastKey.elapsed() > QApplication::keyboardInputInterval());
     QTest::keyClick(form->ListBox1, Qt::Key_A);
+    QApplication::setKeyboardInputInterval(60'000);
     QCOMPARE(form->ListBox1->currentItem()->text(), QString("apple"));
     QTest::keyClicks(form->ListBox1, "V"); // case does not matter
     QCOMPARE(form->ListBox1->currentItem()->text(), QString("avocado"));
