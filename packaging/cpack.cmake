@@ -13,11 +13,14 @@ print dialog. Nothing is saved.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Libraries come from the binary; the rest the program needs without linking it: the Korean
-# font, Qt's platform plugins (X11, offscreen) and Qt's translations.
+# Libraries come from the binary, and with Qt's libraries come the X11 platform plugin, the
+# print support and the ibus input method (all in libqt6gui6 and libqt6printsupport6 on
+# Debian 12). Loaded without linking: the Korean font and Korean texts for Qt's dialogs. The
+# Wayland plugin is recommended only: on a Wayland session Qt falls back to X11 without it.
+# qt6-qpa-plugins holds only the VNC and touch plugins, which the program never loads.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum, qt6-qpa-plugins, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ibus-hangul | fcitx5-hangul")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ibus-hangul | fcitx5-hangul, fcitx5-frontend-qt6")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

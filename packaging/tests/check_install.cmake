@@ -13,7 +13,10 @@ set(expected
     share/icons/hicolor/128x128/apps/${APP_ID}.png
     share/icons/hicolor/32x32/apps/${APP_ID}.png
     share/icons/hicolor/64x64/apps/${APP_ID}.png
-    share/metainfo/${APP_ID}.metainfo.xml)
+    share/metainfo/${APP_ID}.metainfo.xml
+    share/doc/elec-worklist/changelog.gz
+    share/doc/elec-worklist/copyright
+    share/man/man1/elec-worklist.1.gz)
 file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
 list(SORT installed)
 list(SORT expected)
