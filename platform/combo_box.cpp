@@ -5,7 +5,7 @@
 #include <QWheelEvent>
 #include <limits>
 
-TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), field_(this) {
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), field_(this), composition_(this) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     // Qt's completer keeps the typed spelling; completing here gives the item's own.
@@ -45,7 +45,7 @@ void TComboBox::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void TComboBox::focusOutEvent(QFocusEvent* event) {
-    composition_.commitTo(this);
+    composition_.focusLost(event);
     QComboBox::focusOutEvent(event);
 }
 

@@ -2,19 +2,31 @@
 
 #include <QString>
 
+class QFocusEvent;
 class QInputMethodEvent;
 class QWidget;
 
-// The syllable an input method is still composing in a field. Qt asks the input method to
-// commit it when the focus moves; where none does (or none is running), the field commits
-// it itself on losing the focus, so a click on a button never loses it. It is never filed
-// twice: a commit from the input method clears what is pending here.
+// The syllable an input method is still composing in a field, so that it ends up in the
+// field exactly once whatever takes the focus away.
+//
+// Qt asks the input method to commit when the focus moves (and when the window is
+// deactivated); where none does (or none is running), the field commits the syllable itself,
+// so a click on a button never loses it. Some input methods commit the same syllable a second
+// time a moment later (ibus-hangul when Qt resets it after committing; fcitx5 when the window
+// loses the focus): every field's Composition shares one application-wide filter that drops
+// such a repeat wherever it lands.
 class Composition {
 public:
+    explicit Composition(QWidget* field);
+
+    // Called with each input method event the field receives.
     void note(const QInputMethodEvent* event);
-    // Sends what is pending to the field as committed text.
-    void commitTo(QWidget* field);
+    // Called when the field loses the focus, before the field's own handling.
+    void focusLost(const QFocusEvent* event);
 
 private:
+    void commitPending();
+
+    QWidget* field_;
     QString pending_;
 };

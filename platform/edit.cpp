@@ -15,6 +15,6 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void TEdit::focusOutEvent(QFocusEvent* event) {
-    composition_.commitTo(this);
+    composition_.focusLost(event);
     QLineEdit::focusOutEvent(event);
 }

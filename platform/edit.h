@@ -13,7 +13,8 @@ class TEdit : public QLineEdit {
 
 public:
     // No length limit: Qt's default of 32767 characters would cut long pasted text.
-    explicit TEdit(QWidget* parent = nullptr) : QLineEdit(parent), field_(this) {
+    explicit TEdit(QWidget* parent = nullptr)
+        : QLineEdit(parent), field_(this), composition_(this) {
         setMaxLength(std::numeric_limits<int>::max());
     }
 

@@ -1,6 +1,8 @@
-// Korean typed through an input method: a syllable still being composed when the user
-// clicks a button or another field is committed into its field before any handler reads
-// it, and is filed exactly once.
+// Korean typed through an input method: a syllable still being composed when the focus
+// leaves its field ends up in the field exactly once, before any handler reads it, whether the
+// input method commits it (now, a moment later, or twice) or nothing does. No input method runs
+// on the offscreen platform, so the tests send what one sends; the tests under outside/ type
+// through real ones.
 
 #include "form_driver.h"
 #include "test_main.h"
@@ -21,13 +23,28 @@ private slots:
     void composingInAChoiceFieldThenFiling();
     void composingThenClickingAnotherField();
     void anInputMethodThatCommitsItselfIsNotDoubled();
+    void aSecondCommitOfTheSameSyllableIsDropped_data();
+    void aSecondCommitOfTheSameSyllableIsDropped();
+    void theSameSyllableTypedTwiceIsKept();
+    void composingWhenTheWindowLosesTheFocus_data();
+    void composingWhenTheWindowLosesTheFocus();
 
 private:
     // What an input method sends: committed text and the syllable being composed.
-    static void compose(const QString& committed, const QString& composing) {
+    static void compose(const QString& committed, const QString& composing,
+                        QObject* to = QApplication::focusObject()) {
         QInputMethodEvent event(composing, {});
         event.setCommitString(committed);
-        QApplication::sendEvent(QApplication::focusObject(), &event);
+        QApplication::sendEvent(to, &event);
+    }
+    // 가동 typed as ibus-hangul sends it, with 동 still being composed.
+    static void typeGadong() {
+        compose("", "ㄱ");
+        compose("", "가");
+        compose("", "");
+        compose("가", "");
+        compose("", "도");
+        compose("", "동");
     }
     std::unique_ptr<TForm1> form;
 };
@@ -58,6 +75,7 @@ void KoreanInputTest::composingThenClickingAnotherField() {
     compose("", "등");
     QTest::mouseClick(form->ComboBox3->lineEdit(), Qt::LeftButton);
     QCOMPARE(form->Edit1->text(), QString("등"));
+    QCOMPARE(form->ComboBox3->currentText(), QString("ComboBox3"));
     click(form->Button3);
     QCOMPARE(entries(form->ListBox1), QStringList{"등"});
 }
@@ -69,6 +87,88 @@ void KoreanInputTest::anInputMethodThatCommitsItselfIsNotDoubled() {
     click(form->Button3);
     QCOMPARE(entries(form->ListBox1), QStringList{"램"});
     QCOMPARE(form->Edit1->text(), QString("램"));
+}
+
+// ibus-hangul commits the syllable again after Qt has committed it, into whatever has the
+// focus by then: the same field (its context menu was opened and closed), the next field, a
+// list (whose search would pick an entry beginning with it) or a button.
+void KoreanInputTest::aSecondCommitOfTheSameSyllableIsDropped_data() {
+    QTest::addColumn<QString>("clicked"); // the control the user clicks; empty: none
+    QTest::newRow("context menu of the field") << QString();
+    QTest::newRow("another field") << "ComboBox3";
+    QTest::newRow("a list") << "ListBox2";
+    QTest::newRow("a button") << "Button6";
+}
+
+void KoreanInputTest::aSecondCommitOfTheSameSyllableIsDropped() {
+    QFETCH(QString, clicked);
+    click(form->Edit1);
+    typeText(form->Edit1, "동쪽 계단");
+    click(form->Button3); // an entry beginning with 동 for a list search to find
+    click(form->Edit1);
+    typeGadong();
+    if (clicked.isEmpty()) {
+        compose("동", ""); // Qt commits for the input method when the menu opens
+    } else if (clicked == "ListBox2") {
+        clickBelowEntries(form->ListBox2);
+    } else {
+        click(form->findChild<QWidget*>(clicked));
+    }
+    compose("", "");
+    compose("동", ""); // and the input method commits it again
+    QCOMPARE(form->Edit1->text(), QString("가동"));
+    QCOMPARE(form->ComboBox3->currentText(), QString("ComboBox3"));
+    QCOMPARE(form->ListBox2->selectedItems().size(), 0);
+    click(form->Button3);
+    QCOMPARE(entries(form->ListBox1), (QStringList{"동쪽 계단", "가동"}));
+    QCOMPARE(entries(form->ListBox2), (QStringList{"동쪽 계단", "가동"}));
+}
+
+void KoreanInputTest::theSameSyllableTypedTwiceIsKept() {
+    click(form->Edit1);
+    // fcitx5-hangul: Space commits the syllable on show, the next one is composed anew.
+    compose("", "ㄷ");
+    compose("", "동");
+    compose("동", "");
+    compose("", "ㄷ");
+    compose("", "동");
+    compose("동", "");
+    click(form->Button3);
+    QCOMPARE(entries(form->ListBox1), QStringList{"동동"});
+}
+
+// Another window clicked, Alt+Tab, the window minimised: Qt asks the input method to commit
+// as the window loses the focus. fcitx5 does so only as the window's focus object goes, after
+// the field has been told it lost the focus; without an input method nothing commits.
+void KoreanInputTest::composingWhenTheWindowLosesTheFocus_data() {
+    QTest::addColumn<bool>("inputMethodCommitsLate");
+    QTest::newRow("fcitx5 commits after the field loses the focus") << true;
+    QTest::newRow("nothing commits") << false;
+}
+
+void KoreanInputTest::composingWhenTheWindowLosesTheFocus() {
+    QFETCH(bool, inputMethodCommitsLate);
+    click(form->Edit1);
+    typeGadong();
+    QMetaObject::Connection late;
+    if (inputMethodCommitsLate) {
+        late = connect(qApp, &QGuiApplication::focusObjectChanged, this, [&](QObject* now) {
+            if (now != form->Edit1) {
+                disconnect(late);
+                compose("동", "", form->Edit1);
+            }
+        });
+    }
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    disconnect(late);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(form->Edit1->text(), QString("가동"));
+    click(form->Button3);
+    QCOMPARE(entries(form->ListBox1), QStringList{"가동"});
 }
 
 WINDOW_TEST_MAIN(KoreanInputTest)
