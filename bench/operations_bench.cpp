@@ -5,6 +5,8 @@
 #include "Unit1.h"
 
 #include "platform/application.h"
+#include "platform/list_box.h"
+#include "worklist/transfer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,6 +54,33 @@ void MoveEntry_Handlers(benchmark::State& state) {
     }
 }
 
+// The same round trip with the list's selection read from Qt's selection model for every
+// entry, instead of the list box's copy of the selected rows.
+class EntriesAskingQt : public ListBoxItems {
+public:
+    explicit EntriesAskingQt(QListWidget* list) : ListBoxItems(list), list_(list) {}
+    bool isSelected(std::size_t index) const override {
+        return list_->selectionModel()->isSelected(
+            list_->model()->index(static_cast<int>(index), 0));
+    }
+
+private:
+    QListWidget* list_;
+};
+
+void MoveEntry_HandlersAskingQt(benchmark::State& state) {
+    const int entries = static_cast<int>(state.range(0));
+    auto form = formWithPool(entries);
+    EntriesAskingQt pool(form->ListBox2);
+    EntriesAskingQt selection(form->ListBox3);
+    for (auto _ : state) {
+        form->ListBox2->setCurrentRow(entries / 2);
+        worklist::MoveSelectedEntries(pool, selection);
+        form->ListBox3->setCurrentRow(0);
+        worklist::MoveSelectedEntries(selection, pool);
+    }
+}
+
 void MoveEntry_RawTakeAndAppend(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
     auto form = formWithPool(entries);
@@ -89,6 +118,12 @@ BENCHMARK(FileComplaint_RawAppends)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 BENCHMARK(MoveEntry_Handlers)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(MoveEntry_HandlersAskingQt)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)

@@ -33,7 +33,9 @@ worklist::EntryObject ListBoxItems::object(std::size_t index) const {
 bool ListBoxItems::isSelected(std::size_t index) const {
     at(index);
     // A transfer asks for every row in turn; the selection's rows are read once and kept
-    // until the list or its selection changes.
+    // until the list or its selection changes. Asking Qt's selection model row by row
+    // instead makes a move there and back with 100 000 entries take 23 ms rather than 10 ms
+    // (bench/operations_bench, MoveEntry_HandlersAskingQt), longer than a frame.
     if (!selectedRows_) {
         selectedRows_.emplace();
         for (const QModelIndex& selected : list_->selectionModel()->selectedIndexes()) {

@@ -28,6 +28,8 @@ public:
 private:
     QListWidgetItem* at(std::size_t index) const;
     QListWidget* list_;
+    // A copy of the selected rows that Qt's selection model holds: it halves a move through
+    // a long list (see isSelected).
     mutable std::optional<std::vector<std::size_t>> selectedRows_;
 };
 
