@@ -1,0 +1,667 @@
+"""Drives the built program from outside, the way users and assistive technology reach it.
+
+A Desktop is a private X server (Xvfb) with a window manager (openbox), a private D-Bus
+session bus, the accessibility (AT-SPI) bus and, if asked, a real input method. The program
+runs on it; its controls are found through AT-SPI by role and name, acted on with real
+XTEST keys and pointer (xdotool), and read back through AT-SPI.
+
+    import outside
+
+    class MyTest(outside.TestCase):
+        input_method = "ibus"                        # or "fcitx5", or None (the default)
+
+        def test_something(self):
+            box = self.app.find("combo box", "건물")   # AT-SPI role name and accessible name
+            self.app.click(box)                        # a real click in its middle
+            self.desktop.keys("r", "k", "e")           # real key presses (xdotool key names)
+            self.app.expect(lambda: self.app.value(box), "가", "building field")
+
+API (every wait polls a condition with a generous limit, scaled by OUTSIDE_TIME_SCALE; none
+sleeps for a fixed time):
+  TestCase       unittest case. self.desktop is the process's one Desktop, switched to the
+                 class's input_method ("ibus", "fcitx5" or None); self.app is the program,
+                 started afresh for every test and ended after it.
+  Desktop        keys(*names): real key presses, xdotool names ("Tab", "alt+Down", "r");
+                 type(text): Latin text; composing(): the syllable the input method last
+                 showed as being composed ("" when none), read from the session bus;
+                 use_input_method(name); program(path) -> App; log(name): a process's output.
+  App            find(role, name=None, description=None, within=None): the one control with
+                 that AT-SPI role name ("push button", "combo box", "list", "text") and
+                 accessible name/description, waited for; find_all(role); children(control);
+                 child(control, role); value(control): a text field's or a choice field's
+                 text; items(list) and selected(list): item names; is_focused, is_showing,
+                 size, states, actions, do_action(control, name); click(control): a real
+                 click in its middle; focus(control): Tab until it has the keyboard focus;
+                 expect(read, expected, what): polls read() until it returns expected, else
+                 fails with "what: expected X, read Y".
+  wait_until(condition, what, timeout=None): polls until condition() is true.
+  INPUT_METHODS  name -> class with name, env (for the program) and start(desktop), which
+                 leaves the Hangul engine (2-set keyboard) active for every new field.
+
+Both input methods work headless here. ibus: a private ibus-daemon (no panel) whose Hangul
+engine starts in Hangul mode (its settings set beforehand through gsettings on a private
+dconf); the program reaches it through ibus's D-Bus portal so that what the engine sends
+can be watched on the session bus. fcitx5: started with a private profile (Hangul as the
+only input method beside the keyboard, active by default) and without its panel and
+front ends other than D-Bus.
+
+Every process started here is ended when the Desktop stops, on SIGTERM/SIGINT too: this
+process becomes the subreaper of everything it starts, direct children die with it, and
+stopping ends every descendant. The program to test is named by the ELEC_WORKLIST
+environment variable (CMake passes the built target's path).
+"""
+
+import atexit
+import ctypes
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+import warnings
+
+TIME_SCALE = float(os.environ.get("OUTSIDE_TIME_SCALE", "1"))
+WAIT = 30.0 * TIME_SCALE  # seconds: the limit of every wait for a condition
+START_WAIT = 60.0 * TIME_SCALE  # seconds: the limit for a daemon or the program to come up
+POLL = 0.05
+
+_PR_SET_PDEATHSIG = 1
+_PR_SET_CHILD_SUBREAPER = 36
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_until(condition, what, timeout=None):
+    """Polls condition() until it returns a true value, which is returned."""
+    deadline = time.monotonic() + (timeout or WAIT)
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Timeout(f"timed out waiting for {what}")
+        time.sleep(POLL)
+
+
+def _die_with_parent():
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def _descendants(root):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        children.setdefault(int(fields[1]), []).append(int(entry))
+    found, todo = [], [root]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child)
+    return found
+
+
+def _end_all_descendants():
+    """Ends every process this one started, directly or not: politely, then by force."""
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        pids = _descendants(os.getpid())
+        for pid in pids:
+            try:
+                os.kill(pid, sig)
+            except ProcessLookupError:
+                pass
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            pids = [p for p in _descendants(os.getpid()) if not _reap(p)]
+            if not pids:
+                return
+            time.sleep(POLL)
+
+
+def _reap(pid):
+    try:
+        return os.waitpid(pid, os.WNOHANG)[0] == pid
+    except ChildProcessError:
+        return False
+
+
+def _raise_exit(signum, frame):
+    raise SystemExit(128 + signum)
+
+
+# ----------------------------------------------------------------------------- input methods
+
+
+class Ibus:
+    """ibus-daemon with the Hangul engine, in Hangul (2-set) mode from the start."""
+
+    name = "ibus"
+    # The program reaches the daemon through ibus's D-Bus portal, as sandboxed programs do:
+    # the same daemon, engine and Qt ibus support, but what the engine sends passes the
+    # session bus, where composing() reads it.
+    env = {"QT_IM_MODULE": "ibus", "XMODIFIERS": "@im=ibus", "GTK_IM_MODULE": "ibus",
+           "IBUS_USE_PORTAL": "1"}
+
+    def start(self, desktop):
+        # The engine reads its settings through ibus's own config service (on dconf, kept in
+        # the desktop's private configuration folder): Hangul mode and 2-set from the start.
+        for schema, key, value in [
+            ("org.freedesktop.ibus.general", "preload-engines", "['hangul']"),
+            ("org.freedesktop.ibus.engine.hangul", "initial-input-mode", "hangul"),
+            ("org.freedesktop.ibus.engine.hangul", "hangul-keyboard", "2"),
+        ]:
+            desktop.run(["gsettings", "set", schema, key, value])
+        address = f"unix:path={desktop.runtime_dir}/ibus"
+        desktop.set_env(IBUS_ADDRESS=address)
+        desktop.spawn(self.name, ["ibus-daemon", "--panel=disable", "--emoji-extension=disable",
+                                  "--address", address])
+        wait_until(lambda: desktop.run(["ibus", "engine", "hangul"], check=False) == 0,
+                   "ibus to take the Hangul engine", START_WAIT)
+        wait_until(lambda: desktop.output(["ibus", "engine"]).strip() == "hangul",
+                   "ibus to report the Hangul engine", START_WAIT)
+
+class Fcitx5:
+    """fcitx5 with the Hangul input method active in every new field, 2-set keyboard."""
+
+    name = "fcitx5"
+    env = {"QT_IM_MODULE": "fcitx", "XMODIFIERS": "@im=fcitx", "GTK_IM_MODULE": "fcitx"}
+
+    def start(self, desktop):
+        config = os.path.join(desktop.config_home, "fcitx5")
+        os.makedirs(os.path.join(config, "conf"), exist_ok=True)
+        with open(os.path.join(config, "profile"), "w") as profile:
+            profile.write(
+                "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=hangul\n\n"
+                "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
+                "[Groups/0/Items/1]\nName=hangul\nLayout=\n\n"
+                "[GroupOrder]\n0=Default\n"
+            )
+        with open(os.path.join(config, "config"), "w") as general:
+            # Active from the start: no trigger key needed to reach Hangul.
+            general.write("[Behavior]\nActiveByDefault=True\nShareInputState=No\n")
+        with open(os.path.join(config, "conf", "hangul.conf"), "w") as hangul:
+            hangul.write("Keyboard=Dubeolsik\n")
+        desktop.spawn("fcitx5", ["fcitx5", "--replace", "--disable",
+                                 "wayland,waylandim,kimpanel,notificationitem,ibusfrontend,"
+                                 "classicui,clipboard,emoji,quickphrase,spell,unicode,"
+                                 "imselector,notifications,xim,fcitx4frontend"])
+        wait_until(lambda: desktop.bus_name_owned("org.fcitx.Fcitx5")
+                   and "Loaded addon hangul" in desktop.log(self.name, tail=None),
+                   "fcitx5 with its Hangul addon on the session bus", START_WAIT)
+
+INPUT_METHODS = {"ibus": Ibus, "fcitx5": Fcitx5}
+COMPOSITION_WATCH = "composition-watch"
+IBUS_TYPE_NAMES = {"IBusText", "IBusAttrList", "IBusAttribute"}
+
+
+# ----------------------------------------------------------------------------- the desktop
+
+
+class Desktop:
+    """A private X server, window manager, session bus, accessibility bus and input method."""
+
+    def __init__(self):
+        self.input_method = None
+        self.processes = {}
+        self.logs = {}
+        self.env = None
+
+    def start(self):
+        _libc.prctl(_PR_SET_CHILD_SUBREAPER, 1)
+        signal.signal(signal.SIGTERM, _raise_exit)
+        signal.signal(signal.SIGINT, _raise_exit)
+        self.home = tempfile.mkdtemp(prefix="outside-")
+        self.runtime_dir = os.path.join(self.home, "run")
+        self.config_home = os.path.join(self.home, "config")
+        os.makedirs(self.runtime_dir, mode=0o700)
+        os.makedirs(self.config_home)
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.home,
+            "XDG_RUNTIME_DIR": self.runtime_dir,
+            "XDG_CONFIG_HOME": self.config_home,
+            "XDG_CACHE_HOME": os.path.join(self.home, "cache"),
+            "XDG_DATA_HOME": os.path.join(self.home, "data"),
+            "LANG": "C.UTF-8",
+            "GSETTINGS_BACKEND": "dconf",
+            "NO_AT_BRIDGE": "0",
+        }
+        for passed in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+            if passed in os.environ:
+                self.env[passed] = os.environ[passed]
+        try:
+            self._start_x()
+            self._start_session_bus()
+            self._start_accessibility_bus()
+            self.spawn("openbox", ["openbox", "--sm-disable"])
+            wait_until(lambda: "window id" in self.output(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
+                "the window manager", START_WAIT)
+            self._connect_accessibility()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def _start_x(self):
+        read, write = os.pipe()
+        self.spawn("Xvfb", ["Xvfb", "-displayfd", str(write), "-screen", "0", "1400x900x24",
+                            "-nolisten", "tcp", "-noreset"], pass_fds=(write,))
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start:\n" + self.log("Xvfb"))
+        self.env["DISPLAY"] = ":" + number
+
+    def _start_session_bus(self):
+        read, write = os.pipe()
+        self.spawn("dbus-daemon", ["dbus-daemon", "--session", "--nofork",
+                                   f"--address=unix:dir={self.runtime_dir}",
+                                   f"--print-address={write}"], pass_fds=(write,))
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            address = pipe.readline().strip()
+        if not address:
+            raise RuntimeError("the session bus did not start:\n" + self.log("dbus-daemon"))
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.set_env(DISPLAY=self.env["DISPLAY"])
+
+    def _start_accessibility_bus(self):
+        self.spawn("at-spi-bus-launcher",
+                   ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        address = wait_until(lambda: self._accessibility_address(),
+                             "the accessibility bus", START_WAIT)
+        # What a screen reader does when it starts: tell applications to expose themselves.
+        for prop in ("IsEnabled", "ScreenReaderEnabled"):
+            self.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                      "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                      "string:org.a11y.Status", f"string:{prop}", "variant:boolean:true"])
+        # Only this process reads the bus from the environment: the program finds it through
+        # the session bus, as on a desktop (Qt 6.4 given the variable does not register).
+        os.environ["AT_SPI_BUS_ADDRESS"] = address
+
+    def _accessibility_address(self):
+        result = subprocess.run(
+            ["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+             "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+            env=self.env, capture_output=True, text=True)
+        return result.stdout.strip() if result.returncode == 0 else None
+
+    def _connect_accessibility(self):
+        # libatspi reads its bus from the environment once, when first used.
+        for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
+            os.environ[key] = self.env[key]
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", ImportWarning)
+            import gi
+
+            gi.require_version("Atspi", "2.0")
+            from gi.repository import Atspi
+
+        Atspi.init()
+        self.atspi = Atspi
+
+    def use_input_method(self, name):
+        """Switches to the named input method ("ibus", "fcitx5") or to none; programs started
+        afterwards use it."""
+        if (self.input_method and self.input_method.name) == name:
+            return
+        if self.input_method:
+            self.end(COMPOSITION_WATCH)
+            self.end(self.input_method.name)
+            self.input_method = None
+        if name:
+            method = INPUT_METHODS[name]()
+            method.start(self)
+            self.input_method = method
+            self.spawn(COMPOSITION_WATCH, [
+                "dbus-monitor", "--session",
+                "type='signal',interface='org.freedesktop.IBus.InputContext'",
+                "type='signal',interface='org.fcitx.Fcitx.InputContext1'"])
+            wait_until(lambda: self.log(COMPOSITION_WATCH), "dbus-monitor to start", START_WAIT)
+
+    def composing(self):
+        """The text the input method last showed as being composed ("" when none)."""
+        preedit = ""
+        for signal_text in re.split(r"^signal ", self.log(COMPOSITION_WATCH, tail=None),
+                                    flags=re.M)[1:]:
+            header, _, body = signal_text.partition("\n")
+            strings = re.findall(r'^\s*string "(.*)"$', body, flags=re.M)
+            if "member=UpdatePreeditText" in header:
+                shown = body.rstrip().endswith("true")
+                words = [s for s in strings if s not in IBUS_TYPE_NAMES]
+                preedit = words[0] if shown and words else ""
+            elif "member=HidePreeditText" in header:
+                preedit = ""
+            elif "member=UpdateFormattedPreedit" in header:
+                preedit = "".join(strings)
+        return preedit
+
+    def set_env(self, **values):
+        """Sets variables for the processes started from now on, D-Bus activated ones too."""
+        self.env.update(values)
+        self.run(["dbus-update-activation-environment", *(f"{k}={v}" for k, v in values.items())])
+
+    def stop(self):
+        for name in reversed(list(self.processes)):
+            self.end(name)
+        _end_all_descendants()
+        for log in self.logs.values():
+            log.close()
+        if getattr(self, "home", None):
+            shutil.rmtree(self.home, ignore_errors=True)
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    # Processes ----------------------------------------------------------------------------
+
+    def spawn(self, name, argv, env=None, pass_fds=()):
+        """Starts a process, its output kept for log(name)."""
+        if name in self.logs:
+            self.logs[name].close()
+        log = open(os.path.join(self.home, name + ".log"), "w+")
+        self.logs[name] = log
+        process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL,
+                                   stdout=log, stderr=subprocess.STDOUT, pass_fds=pass_fds,
+                                   preexec_fn=_die_with_parent)
+        self.processes[name] = process
+        return process
+
+    def end(self, name):
+        """Ends a process started by spawn() and everything it started."""
+        process = self.processes.pop(name, None)
+        if not process:
+            return
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            for pid in [process.pid, *_descendants(process.pid)]:
+                try:
+                    os.kill(pid, sig)
+                except ProcessLookupError:
+                    pass
+            try:
+                process.wait(10 * TIME_SCALE)
+                break
+            except subprocess.TimeoutExpired:
+                pass
+
+    def log(self, name, tail=4000):
+        log = self.logs.get(name)
+        if not log:
+            return ""
+        log.flush()
+        with open(log.name, errors="replace") as reread:
+            text = reread.read()
+        return text[-tail:] if tail else text
+
+    def bus_name_owned(self, name):
+        return self.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                         "/org/freedesktop/DBus", "org.freedesktop.DBus.GetNameOwner",
+                         f"string:{name}"], check=False) == 0
+
+    def run(self, argv, check=True):
+        result = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                capture_output=True, text=True, timeout=START_WAIT)
+        if check and result.returncode != 0:
+            raise RuntimeError(f"{' '.join(argv)} failed: {result.stderr}")
+        return result.returncode
+
+    def output(self, argv):
+        return subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                              text=True, timeout=START_WAIT).stdout
+
+    # Real input ---------------------------------------------------------------------------
+
+    def keys(self, *names):
+        """Presses and releases each key in turn (xdotool key names: "Tab", "alt+Down", "r")."""
+        self.run(["xdotool", "key", "--delay", "30", *names])
+
+    def type(self, text):
+        """Types Latin text key by key."""
+        self.run(["xdotool", "type", "--delay", "30", text])
+
+    def program(self, path, args=()):
+        return App(self, path, args).start()
+
+
+# ----------------------------------------------------------------------------- the program
+
+
+class App:
+    """The program under test, reached through AT-SPI and real input."""
+
+    def __init__(self, desktop, path, args):
+        self.desktop = desktop
+        self.path = path
+        self.args = list(args)
+        self.Atspi = desktop.atspi
+
+    def start(self):
+        env = dict(self.desktop.env, QT_QPA_PLATFORM="xcb")
+        if self.desktop.input_method:
+            env.update(self.desktop.input_method.env)
+        self.process = self.desktop.spawn("program", [self.path, *self.args], env=env)
+        self.root = wait_until(self._application, "the program on the accessibility bus",
+                               START_WAIT)
+        self.window = wait_until(
+            lambda: self._first(self.root, lambda a: a.get_role_name() == "frame"),
+            "the program's window", START_WAIT)
+        wait_until(lambda: self._has_state(self.window, "active"),
+                   "the program's window to become active", START_WAIT)
+        return self
+
+    def _application(self):
+        if self.process.poll() is not None:
+            raise AssertionError("the program ended at start:\n" + self.desktop.log("program"))
+        desktop = self.Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_process_id() == self.process.pid:
+                # Every read goes to the program, never to a cached copy.
+                app.set_cache_mask(self.Atspi.Cache.NONE)
+                return app if app.get_child_count() > 0 else None
+        return None
+
+    def stop(self):
+        """Ends the program; fails if it had ended by itself with an error (a sanitizer's
+        report, a crash)."""
+        ended = self.process.poll()
+        if ended is None:
+            self.process.terminate()
+            try:
+                self.process.wait(START_WAIT)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        elif ended != 0:
+            raise AssertionError(f"the program ended with {ended}:\n"
+                                 + self.desktop.log("program"))
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    # Finding ------------------------------------------------------------------------------
+
+    def children(self, node):
+        """The control's direct children on the accessibility bus."""
+        found = []
+        for i in range(node.get_child_count()):
+            child = node.get_child_at_index(i)
+            if child is not None:
+                found.append(child)
+        return found
+
+    def _walk(self, node):
+        for child in self.children(node):
+            yield child
+            yield from self._walk(child)
+
+    def _first(self, node, match):
+        return next((a for a in self._walk(node) if match(a)), None)
+
+    def _describe(self, role, name, description):
+        return f"{role} {name!r}" + (f" ({description})" if description else "")
+
+    def find_all(self, role, within=None):
+        return [a for a in self._walk(within or self.window) if a.get_role_name() == role]
+
+    def find(self, role, name=None, description=None, within=None):
+        """The one control of that AT-SPI role (and accessible name, description)."""
+
+        def matching():
+            found = [a for a in self.find_all(role, within)
+                     if (name is None or a.get_name() == name)
+                     and (description is None or a.get_description() == description)]
+            return found if len(found) == 1 else None
+
+        try:
+            return wait_until(matching, self._describe(role, name, description))[0]
+        except Timeout:
+            seen = sorted({(a.get_role_name(), a.get_name()) for a in self._walk(self.window)})
+            raise AssertionError(
+                f"no single {self._describe(role, name, description)} in the window; "
+                f"it holds: {seen}") from None
+
+    def child(self, control, role):
+        """The first direct child of control with that role, or None."""
+        return next((c for c in self.children(control) if c.get_role_name() == role), None)
+
+    # Reading ------------------------------------------------------------------------------
+
+    def value(self, control):
+        """What a control shows: a text field's text, a choice field's edit text."""
+        if control.get_role_name() == "combo box":
+            control = self.child(control, "text")
+        return self.Atspi.Text.get_text(control, 0, -1)
+
+    def items(self, list_control):
+        return [item.get_name() for item in self.children(list_control)]
+
+    def selected(self, list_control):
+        return [item.get_name() for item in self.children(list_control)
+                if self._has_state(item, "selected")]
+
+    def _has_state(self, control, state):
+        return control.get_state_set().contains(
+            getattr(self.Atspi.StateType, state.upper().replace("-", "_")))
+
+    def is_showing(self, control):
+        return self._has_state(control, "showing")
+
+    def size(self, control):
+        extents = self.Atspi.Component.get_extents(control, self.Atspi.CoordType.SCREEN)
+        return extents.width, extents.height
+
+    def actions(self, control):
+        return [self.Atspi.Action.get_name(control, i)
+                for i in range(self.Atspi.Action.get_n_actions(control))]
+
+    def do_action(self, control, name):
+        self.Atspi.Action.do_action(control, self.actions(control).index(name))
+
+    def is_focused(self, control):
+        return self._has_state(control, "focused")
+
+    def states(self, control):
+        return sorted(s.value_nick for s in control.get_state_set().get_states())
+
+    def expect(self, read, expected, what):
+        """Polls read() until it returns expected; fails naming what, expected and read."""
+        last = [None]
+
+        def matches():
+            last[0] = read()
+            return last[0] == expected
+
+        try:
+            wait_until(matches, what)
+        except Timeout:
+            raise AssertionError(
+                f"{what}: expected {expected!r}, read {last[0]!r}") from None
+
+    # Acting -------------------------------------------------------------------------------
+
+    def center(self, control):
+        extents = self.Atspi.Component.get_extents(control, self.Atspi.CoordType.SCREEN)
+        return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+    def click(self, control):
+        """A real left click in the middle of the control."""
+        x, y = self.center(control)
+        self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
+
+    def focused(self):
+        """The control that has the keyboard focus, or None."""
+        return self._first(self.window, self.is_focused)
+
+    def focus(self, control, what="the control"):
+        """Moves the keyboard focus with Tab (no click) until the control or its edit part
+        has it."""
+
+        def reached():
+            return self.is_focused(control) or any(
+                self.is_focused(c) for c in self.children(control))
+
+        for _ in range(40):
+            if reached():
+                return
+            before = self._identity(self.focused())
+            self.desktop.keys("Tab")
+            wait_until(lambda: self._identity(self.focused()) != before,
+                       f"the focus to move on from {before}")
+        raise AssertionError(f"{what} never took the keyboard focus with Tab")
+
+    def _identity(self, control):
+        if control is None:
+            return None
+        extents = self.Atspi.Component.get_extents(control, self.Atspi.CoordType.SCREEN)
+        return (control.get_role_name(), control.get_name(), extents.x, extents.y)
+
+
+class TestCase(unittest.TestCase):
+    """One desktop per test class; the program started afresh for each test."""
+
+    input_method = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.program_path = os.environ.get("ELEC_WORKLIST")
+        if not cls.program_path:
+            raise unittest.SkipTest("ELEC_WORKLIST names no program")
+        cls.desktop = shared_desktop()
+        cls.desktop.use_input_method(cls.input_method)
+
+    def setUp(self):
+        self.app = self.desktop.program(self.program_path)
+        self.addCleanup(self.app.stop)
+
+
+_shared = None
+
+
+def shared_desktop():
+    """The one Desktop of this process, started on first use and stopped at exit (AT-SPI
+    binds a process to one accessibility bus, so a process has one desktop)."""
+    global _shared
+    if _shared is None:
+        _shared = Desktop().start()
+        atexit.register(_shared.stop)
+    return _shared
