@@ -1,0 +1,64 @@
+"""Type-ahead in a focused list through a real input method (2-set Hangul keys): the
+selection follows a syllable while it is still being composed, and a pause starts a new
+search, with ibus and with fcitx5."""
+
+import time
+import unittest
+
+import outside
+
+RECORD = "민원내역"
+FILE_FREE_TEXT = "별도 입력의 내용을 민원내역과 작업 대상에 넣습니다"
+ENTRIES = ["가동 1", "sk 라틴", "나동 2", "다동 3"]
+# Longer than the half second that groups keys into one search.
+PAUSE = 1.0
+
+
+class ListTypeAhead:
+    def file_entries(self):
+        """Files each entry as free text, its text put in the box through accessibility."""
+        free_text = self.app.find("text", "별도 입력")
+        file_button = self.app.find("push button", "확 인", FILE_FREE_TEXT)
+        for entry in ENTRIES:
+            self.app.Atspi.EditableText.set_text_contents(free_text, entry)
+            self.app.expect(lambda: self.app.value(free_text), entry, "free-text box")
+            self.app.click(file_button)
+        record = self.app.find("list", RECORD)
+        self.app.expect(lambda: self.app.items(record), ENTRIES, f"list {RECORD}")
+        return record
+
+    def test_selection_follows_the_syllable_being_composed(self):
+        record = self.file_entries()
+        # The middle of the list lies below its four entries: the list takes the focus and
+        # nothing is selected.
+        self.app.click(record)
+        outside.wait_until(lambda: self.app.is_focused(record), f"{RECORD} to have the focus")
+        self.assertEqual(self.app.selected(record), [])
+
+        self.desktop.keys("s", "k")
+        self.app.expect(self.desktop.composing, "나", f"{self.input_method}: composing")
+        self.app.expect(lambda: self.app.selected(record), ["나동 2"], "after s k (나)")
+
+        self.desktop.keys("e", "h", "d")
+        self.app.expect(self.desktop.composing, "동", f"{self.input_method}: composing")
+        self.app.expect(lambda: self.app.selected(record), ["나동 2"], "after s k e h d (나동)")
+
+        # The pause is part of what the user does, not a wait for the program.
+        typed = time.monotonic()
+        outside.wait_until(lambda: time.monotonic() - typed > PAUSE, "a pause in typing")
+        self.desktop.keys("e", "k")
+        self.app.expect(self.desktop.composing, "다", f"{self.input_method}: composing")
+        self.app.expect(lambda: self.app.selected(record), ["다동 3"], "after a pause, e k (다)")
+        self.assertEqual(self.app.items(record), ENTRIES)
+
+
+class IbusListTypeAheadTest(ListTypeAhead, outside.TestCase):
+    input_method = "ibus"
+
+
+class Fcitx5ListTypeAheadTest(ListTypeAhead, outside.TestCase):
+    input_method = "fcitx5"
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
