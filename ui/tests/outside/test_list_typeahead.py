@@ -1,6 +1,7 @@
 """Type-ahead in a focused list through a real input method (2-set Hangul keys): the
-selection follows a syllable while it is still being composed, and a pause starts a new
-search, with ibus and with fcitx5."""
+selection follows a syllable while it is still being composed, a pause starts a new search,
+and the engine stays on or off as the user left it, between the fields and the list; with
+ibus and with fcitx5."""
 
 import time
 import unittest
@@ -12,6 +13,8 @@ FILE_FREE_TEXT = "별도 입력의 내용을 민원내역과 작업 대상에 �
 ENTRIES = ["가동 1", "sk 라틴", "나동 2", "다동 3"]
 # Longer than the half second that groups keys into one search.
 PAUSE = 1.0
+# The key that turns the Hangul engine on and off.
+TOGGLE = {"ibus": "shift+space", "fcitx5": "ctrl+space"}
 
 
 class ListTypeAhead:
@@ -26,6 +29,11 @@ class ListTypeAhead:
         record = self.app.find("list", RECORD)
         self.app.expect(lambda: self.app.items(record), ENTRIES, f"list {RECORD}")
         return record
+
+    def pause(self):
+        # The pause is part of what the user does, not a wait for the program.
+        typed = time.monotonic()
+        outside.wait_until(lambda: time.monotonic() - typed > PAUSE, "a pause in typing")
 
     def test_selection_follows_the_syllable_being_composed(self):
         record = self.file_entries()
@@ -43,13 +51,33 @@ class ListTypeAhead:
         self.app.expect(self.desktop.composing, "동", f"{self.input_method}: composing")
         self.app.expect(lambda: self.app.selected(record), ["나동 2"], "after s k e h d (나동)")
 
-        # The pause is part of what the user does, not a wait for the program.
-        typed = time.monotonic()
-        outside.wait_until(lambda: time.monotonic() - typed > PAUSE, "a pause in typing")
+        self.pause()
         self.desktop.keys("e", "k")
         self.app.expect(self.desktop.composing, "다", f"{self.input_method}: composing")
         self.app.expect(lambda: self.app.selected(record), ["다동 3"], "after a pause, e k (다)")
         self.assertEqual(self.app.items(record), ENTRIES)
+
+    def test_the_engine_state_is_the_users(self):
+        record = self.file_entries()
+        free_text = self.app.find("text", "별도 입력")
+        # Turned off in a field, the engine stays off in the list: s k arrive as letters.
+        self.app.click(free_text)
+        self.desktop.keys(TOGGLE[self.input_method])
+        self.app.click(record)
+        outside.wait_until(lambda: self.app.is_focused(record), f"{RECORD} to have the focus")
+        self.desktop.keys("s", "k")
+        self.app.expect(lambda: self.app.selected(record), ["sk 라틴"], "s k with the engine off")
+        self.assertEqual(self.desktop.composing(), "")
+        # Turned on in the list, it stays on back in the field.
+        self.desktop.keys(TOGGLE[self.input_method])
+        self.pause()
+        self.desktop.keys("e", "k")
+        self.app.expect(self.desktop.composing, "다", f"{self.input_method}: composing")
+        self.app.expect(lambda: self.app.selected(record), ["다동 3"], "e k with the engine on")
+        self.app.click(free_text)
+        self.app.expect(lambda: self.app.value(free_text), "", "free-text box after a click")
+        self.desktop.keys("r", "k")
+        self.app.expect(self.desktop.composing, "가", f"{self.input_method}: composing in the box")
 
 
 class IbusListTypeAheadTest(ListTypeAhead, outside.TestCase):
