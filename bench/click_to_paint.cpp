@@ -1,7 +1,8 @@
 // What the user waits for: the time from a click on the real window to the window painted
 // again, with many short entries in the lists and with one long entry among short ones.
-// Prints Markdown tables for bench/README.md. REPEAT sets the clicks measured per figure
-// (median); QT_ROWS=1 adds the long-entry figures with Qt's own row drawing, for comparison.
+// Also filing a long text from the free-text box. Prints Markdown tables for bench/README.md.
+// REPEAT sets the clicks measured per figure (median); QT_ROWS=1 adds the long-entry figures with
+// Qt's own row drawing, for comparison.
 
 #include "Unit1.h"
 
@@ -78,6 +79,7 @@ struct Lists {
     QString name;
     QStringList entries;
     int moved; // the pool entry a move takes there and back
+    QString freeText = "3층 복도 등 교체";
 };
 
 QString shortEntry(int i) {
@@ -159,7 +161,7 @@ std::vector<double> measure(const Action& action, const std::vector<Lists>& case
             for (QListWidget* list : {form->ListBox1, form->ListBox2, form->ListBox3})
                 list->setItemDelegate(new QStyledItemDelegate(list));
         }
-        form->Edit1->setText("3층 복도 등 교체");
+        form->Edit1->setText(lists.freeText);
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()))
             qFatal("the window did not show");
@@ -231,5 +233,21 @@ int main(int argc, char* argv[]) {
                       .arg(qt));
         }
     }
+    print("\n#### Filing a long free text (lower 확 인, the box holding it)\n");
+    print("| the box holds | click to paint | 60 Hz frames | × short |");
+    print("|---|---:|---:|---:|");
+    std::vector<Lists> pasted;
+    for (int length : {0, 10'000, 100'000, 1'000'000}) {
+        Lists lists = oneLongEntry(0);
+        lists.name = length ? QString("%L1 characters").arg(length) : QString("a short text");
+        if (length)
+            lists.freeText = QString(length, QChar(u'형'));
+        pasted.push_back(lists);
+    }
+    const std::vector<double> pastedMs = measure(actions.front(), pasted, repeat, false);
+    for (std::size_t c = 0; c < pasted.size(); ++c)
+        print(QString("| %1 | %2 | %3× |")
+                  .arg(pasted[c].name, figure(pastedMs[c]))
+                  .arg(pastedMs[c] / pastedMs[0], 0, 'f', 2));
     return 0;
 }
