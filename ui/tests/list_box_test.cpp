@@ -115,11 +115,21 @@ void ListBoxTest::cutRowStillCarriesTheWholeEntry() {
     QCOMPARE(
         QAccessible::queryAccessibleInterface(form->ListBox2)->child(0)->text(QAccessible::Name),
         text);
-    // Type-ahead reads the whole entry too.
+    // Type-ahead reads the entries themselves: 형형… begins the long one, 형광 only the next.
     fileFreeText("형광등");
+    QApplication::setKeyboardInputInterval(60'000);
     form->ListBox1->setFocus();
-    typeText(form->ListBox1, "끝");
-    QCOMPARE(form->ListBox1->currentRow(), 0);
+    typeText(form->ListBox1, "형형");
+    QCOMPARE(form->ListBox1->selectedItems(), QList<QListWidgetItem*>{form->ListBox1->item(0)});
+    // A pause: a short interval, waited out; the next search starts afresh.
+    QElapsedTimer sinceLastKey;
+    sinceLastKey.start();
+    QApplication::setKeyboardInputInterval(20);
+    QTRY_VERIFY(sinceLastKey.hasExpired(20));
+    typeText(form->ListBox1, "형");
+    QApplication::setKeyboardInputInterval(60'000);
+    typeText(form->ListBox1, "광");
+    QCOMPARE(form->ListBox1->selectedItems(), QList<QListWidgetItem*>{form->ListBox1->item(1)});
 }
 
 void ListBoxTest::typeAheadFollowsTheInputMethod_data() {
