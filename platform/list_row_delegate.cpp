@@ -32,13 +32,15 @@ QString head(const QString& text, qsizetype length) {
 } // namespace
 
 QString ListRowDelegate::displayText(const QVariant& value, const QLocale& locale) const {
-    return QStyledItemDelegate::displayText(head(value.toString(), MostShown), locale);
+    // One code unit more than is ever shown, so that the cut below can find where the
+    // last character shown ends.
+    return QStyledItemDelegate::displayText(value.toString().left(MostShown + 1), locale);
 }
 
 void ListRowDelegate::initStyleOption(QStyleOptionViewItem* option,
                                       const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
-    const bool cut = index.data(Qt::DisplayRole).toString().size() > option->text.size();
+    const bool cut = index.data(Qt::DisplayRole).toString().size() > MostShown;
     // The row, or while sizing, the whole view: no row is wider.
     const int width = std::max(option->rect.width(), option->widget ? option->widget->width() : 0);
     for (qsizetype length = FirstHead; length < option->text.size(); length *= 2) {
@@ -49,7 +51,7 @@ void ListRowDelegate::initStyleOption(QStyleOptionViewItem* option,
         }
     }
     if (cut)
-        option->text += QChar(0x2026);
+        option->text = head(option->text, MostShown) + QChar(0x2026);
 }
 
 QSize ListRowDelegate::sizeHint(const QStyleOptionViewItem& option,

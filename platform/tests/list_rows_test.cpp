@@ -13,6 +13,7 @@ class ListRowsTest : public QObject {
 private slots:
     void rowLooksAsQtDrawsTheWholeEntry_data();
     void rowLooksAsQtDrawsTheWholeEntry();
+    void aHeadOfNoWidthIsCutAfterTheMostARowShows();
     void aLongFirstEntryWidensNothing();
 };
 
@@ -77,6 +78,18 @@ void ListRowsTest::rowLooksAsQtDrawsTheWholeEntry() {
     QVERIFY(!expected.isNull());
     QCOMPARE(shown, expected);
     QCOMPARE(ours.item(1)->text(), text);
+}
+
+// Text of characters without width never fills a row: the row shows the head of it that a
+// row ever shows, and an ellipsis.
+void ListRowsTest::aHeadOfNoWidthIsCutAfterTheMostARowShows() {
+    const QString invisible(4999, QChar(0x200B));
+    TListBox ours;
+    QListWidget qts;
+    const QImage shown = rows(ours, "a" + invisible + "b", false);
+    const QImage expected = rows(qts, "a" + invisible.left(2047) + QChar(0x2026), false);
+    QVERIFY(!expected.isNull());
+    QCOMPARE(shown, expected);
 }
 
 void ListRowsTest::aLongFirstEntryWidensNothing() {
