@@ -19,14 +19,17 @@ TOGGLE = {"ibus": "shift+space", "fcitx5": "ctrl+space"}
 
 class ListTypeAhead:
     def file_entries(self):
-        """Files each entry as free text, its text put in the box through accessibility."""
+        """Files each entry as free text, the text put in the box and the button pressed
+        through accessibility (this is setting up, not what is tested)."""
         free_text = self.app.find("text", "별도 입력")
         file_button = self.app.find("push button", "확 인", FILE_FREE_TEXT)
+        record = self.app.find("list", RECORD)
         for entry in ENTRIES:
             self.app.Atspi.EditableText.set_text_contents(free_text, entry)
             self.app.expect(lambda: self.app.value(free_text), entry, "free-text box")
-            self.app.click(file_button)
-        record = self.app.find("list", RECORD)
+            self.app.do_action(file_button, "Press")
+            self.app.expect(lambda: len(self.app.items(record)), ENTRIES.index(entry) + 1,
+                            f"entries in {RECORD}")
         self.app.expect(lambda: self.app.items(record), ENTRIES, f"list {RECORD}")
         return record
 
