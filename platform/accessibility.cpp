@@ -1,44 +1,143 @@
 #include "accessibility.h"
 
 #include "combo_box.h"
+#include "form.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QKeySequence>
+#include <QLineEdit>
 
 namespace {
 
+// Qt's own interface for drop-down boxes is private to Qt and cannot be extended, and a
+// factory's interface replaces it whole; so this one gives what Qt's gives: the list of
+// choices first, then the edit part, and the actions that open and close the drop-down.
 class ChoiceFieldAccessible : public QAccessibleWidget {
 public:
     explicit ChoiceFieldAccessible(TComboBox* box)
         : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
+    int childCount() const override { return box()->lineEdit() ? 2 : 1; }
+
+    QAccessibleInterface* child(int index) const override {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 1)
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child)
+            return -1;
+        if (child->object() == box()->view())
+            return 0;
+        if (child->object() && child->object() == box()->lineEdit())
+            return 1;
+        return -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QLineEdit* edit = box()->lineEdit();
+        if (edit && QRect(edit->mapToGlobal(QPoint()), edit->size()).contains(x, y))
+            return child(1);
+        return nullptr;
+    }
+
+    // The box keeps the keyboard focus for its edit part, which is what is being typed into.
+    QAccessibleInterface* focusChild() const override {
+        return box()->lineEdit() ? child(1) : nullptr;
+    }
+
     QString text(QAccessible::Text kind) const override {
-        const auto* box = static_cast<const TComboBox*>(widget());
         if (kind == QAccessible::Value)
-            return box->currentText();
-        if (kind == QAccessible::Name && !box->accessibleName().isEmpty()) {
-            return box->accessibleName();
-        }
+            return box()->currentText();
+        if (kind == QAccessible::Name)
+            return box()->accessibleName().isEmpty() ? box()->currentText()
+                                                     : box()->accessibleName();
+        if (kind == QAccessible::Accelerator)
+            return QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
         return QAccessibleWidget::text(kind);
     }
 
-    QStringList actionNames() const override {
-        return QAccessibleWidget::actionNames() << showMenuAction();
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+
+    QString localizedActionDescription(const QString& action) const override {
+        if (action == showMenuAction() || action == pressAction())
+            return QComboBox::tr("Open the combo box selection popup");
+        return {};
     }
 
     void doAction(const QString& action) override {
-        if (action == showMenuAction()) {
-            static_cast<TComboBox*>(widget())->showPopup();
-        } else {
-            QAccessibleWidget::doAction(action);
+        if (action != showMenuAction() && action != pressAction())
+            return;
+        if (box()->view()->isVisible())
+            box()->hidePopup();
+        else
+            box()->showPopup();
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    TComboBox* box() const { return static_cast<TComboBox*>(widget()); }
+};
+
+// A form is announced as a window (a frame with its title) rather than as a plain panel. Its
+// hidden children are components such as the print dialog, never shown on the form, which
+// would otherwise be read as empty nodes.
+class FormAccessible : public QAccessibleWidget {
+public:
+    explicit FormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    int childCount() const override { return int(shownChildren().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const QWidgetList children = shownChildren();
+        return index >= 0 && index < children.size()
+                   ? QAccessible::queryAccessibleInterface(children[index])
+                   : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? int(shownChildren().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override {
+        // Later children lie on top of earlier ones.
+        const QPoint inForm = widget()->mapFromGlobal(QPoint(x, y));
+        const QWidgetList children = shownChildren();
+        for (auto shown = children.rbegin(); shown != children.rend(); ++shown) {
+            if ((*shown)->geometry().contains(inForm))
+                return QAccessible::queryAccessibleInterface(*shown);
         }
+        return nullptr;
+    }
+
+private:
+    QWidgetList shownChildren() const {
+        QWidgetList shown;
+        for (QObject* child : widget()->children()) {
+            auto* control = qobject_cast<QWidget*>(child);
+            if (control && !control->isWindow() && !control->isHidden())
+                shown.append(control);
+        }
+        return shown;
     }
 };
 
 } // namespace
 
 QAccessibleInterface* choiceFieldAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("TComboBox") && object && object->isWidgetType()) {
-        return new ChoiceFieldAccessible(static_cast<TComboBox*>(object));
+    if (className == QLatin1String("TComboBox")) {
+        if (auto* box = qobject_cast<TComboBox*>(object))
+            return new ChoiceFieldAccessible(box);
+    }
+    if (className == QLatin1String("TForm")) {
+        auto* form = qobject_cast<TForm*>(object);
+        if (form && form->isWindow())
+            return new FormAccessible(form);
     }
     return nullptr;
 }
