@@ -33,7 +33,8 @@ sleeps for a fixed time):
                  size, states, actions, do_action(control, name); click(control): a real
                  click in its middle; focus(control): Tab until it has the keyboard focus;
                  expect(read, expected, what): polls read() until it returns expected, else
-                 fails with "what: expected X, read Y".
+                 fails with "what: expected X, read Y"; watch(event_type) -> list of
+                 (type, source) events recorded while waits run, stop_watching(list).
   wait_until(condition, what, timeout=None): polls until condition() is true.
   INPUT_METHODS  name -> class with name, env (for the program) and start(desktop), which
                  leaves the Hangul engine (2-set keyboard) active for every new field.
@@ -77,10 +78,15 @@ class Timeout(AssertionError):
     pass
 
 
+_pending_events = []  # what delivers accessibility events to watchers, once connected
+
+
 def wait_until(condition, what, timeout=None):
     """Polls condition() until it returns a true value, which is returned."""
     deadline = time.monotonic() + (timeout or WAIT)
     while True:
+        for deliver in _pending_events:
+            deliver()
         result = condition()
         if result:
             return result
@@ -308,10 +314,17 @@ class Desktop:
             import gi
 
             gi.require_version("Atspi", "2.0")
-            from gi.repository import Atspi
+            from gi.repository import Atspi, GLib
 
         Atspi.init()
         self.atspi = Atspi
+        context = GLib.MainContext.default()
+
+        def deliver():
+            while context.iteration(False):
+                pass
+
+        _pending_events.append(deliver)
 
     def use_input_method(self, name):
         """Switches to the named input method ("ibus", "fcitx5") or to none; programs started
@@ -458,8 +471,9 @@ class App:
         self.process = self.desktop.spawn("program", [self.path, *self.args], env=env)
         self.root = wait_until(self._application, "the program on the accessibility bus",
                                START_WAIT)
+        # The main window, whatever role it is given: the window test checks that.
         self.window = wait_until(
-            lambda: self._first(self.root, lambda a: a.get_role_name() == "frame"),
+            lambda: next((w for w in self.children(self.root) if self.is_showing(w)), None),
             "the program's window", START_WAIT)
         wait_until(lambda: self._has_state(self.window, "active"),
                    "the program's window to become active", START_WAIT)
@@ -571,8 +585,11 @@ class App:
         return extents.width, extents.height
 
     def actions(self, control):
-        return [self.Atspi.Action.get_name(control, i)
-                for i in range(self.Atspi.Action.get_n_actions(control))]
+        with warnings.catch_warnings():
+            # Deprecated in libatspi for a replacement that Debian 12's does not have yet.
+            warnings.simplefilter("ignore", DeprecationWarning)
+            return [self.Atspi.Action.get_action_name(control, i)
+                    for i in range(self.Atspi.Action.get_n_actions(control))]
 
     def do_action(self, control, name):
         self.Atspi.Action.do_action(control, self.actions(control).index(name))
@@ -596,6 +613,26 @@ class App:
         except Timeout:
             raise AssertionError(
                 f"{what}: expected {expected!r}, read {last[0]!r}") from None
+
+    def watch(self, event_type):
+        """Starts recording the program's accessibility events of that type ("focus:",
+        "object:state-changed:selected", ...); returns the list they are appended to, each as
+        (type, source), while waits run. stop_watching(list) ends it."""
+        seen = []
+
+        def record(event):
+            if event.source is not None and event.source.get_process_id() == self.process.pid:
+                seen.append((event.type, event.source))
+
+        listener = self.Atspi.EventListener.new(record)
+        listener.register(event_type)
+        self._listeners = getattr(self, "_listeners", {})
+        self._listeners[id(seen)] = (listener, event_type)
+        return seen
+
+    def stop_watching(self, seen):
+        listener, event_type = self._listeners.pop(id(seen))
+        listener.deregister(event_type)
 
     # Acting -------------------------------------------------------------------------------
 

@@ -1,0 +1,54 @@
+"""Korean typed through a real input method (2-set Hangul keys), the last syllable still being
+composed when a button is clicked: the filed line holds exactly what was composed."""
+
+import unittest
+
+import outside
+
+RECORD, POOL = "민원내역", "작업 대상"
+FILE_COMPOSED = "고른 건물, 층, 호실, 민원사항, 갯수로 민원 한 줄을 만들어 민원내역과 작업 대상에 넣습니다"
+FILE_FREE_TEXT = "별도 입력의 내용을 민원내역과 작업 대상에 넣습니다"
+
+
+class KoreanInput:
+    def type_hangul(self, control, keys, committed, composing, what):
+        """Types 2-set keys and waits until the field holds the committed syllables and the
+        input method shows the last one still being composed."""
+        self.desktop.keys(*keys)
+        self.app.expect(self.desktop.composing, composing,
+                        f"{self.input_method}: syllable being composed in {what}")
+        self.app.expect(lambda: self.app.value(control), committed, what)
+
+    def expect_filed(self, line):
+        for list_name in (RECORD, POOL):
+            listed = self.app.find("list", list_name)
+            self.app.expect(lambda: self.app.items(listed), [line], f"list {list_name}")
+
+    def test_free_text_box(self):
+        free_text = self.app.find("text", "별도 입력")
+        self.app.click(free_text)  # a click empties the box
+        self.app.expect(lambda: self.app.value(free_text), "", "free-text box after a click")
+        self.type_hangul(free_text, ["r", "k", "e", "h", "d"], "가", "동", "free-text box")
+        self.app.click(self.app.find("push button", "확 인", FILE_FREE_TEXT))
+        self.expect_filed("가동")
+
+    def test_choice_field(self):
+        building = self.app.find("combo box", "건물")
+        self.app.click(self.app.child(building, "text"))
+        self.desktop.keys("ctrl+a")
+        self.type_hangul(building, ["q", "h", "s", "r", "h", "k", "s"], "본", "관",
+                         "choice field 건물")
+        self.app.click(self.app.find("push button", "확 인", FILE_COMPOSED))
+        self.expect_filed("본관    FL 32w 형광등    * ComboBox3 EA ")
+
+
+class IbusKoreanInputTest(KoreanInput, outside.TestCase):
+    input_method = "ibus"
+
+
+class Fcitx5KoreanInputTest(KoreanInput, outside.TestCase):
+    input_method = "fcitx5"
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

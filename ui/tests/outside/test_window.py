@@ -1,0 +1,196 @@
+"""The window as a user and a screen reader reach it: real clicks and keys, read back through
+the accessibility bus."""
+
+import os
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+import outside
+
+LAYOUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Unit1.ui")
+
+RECORD, POOL, SELECTION = "민원내역", "작업 대상", "작업 선택"
+FILE_COMPOSED = "고른 건물, 층, 호실, 민원사항, 갯수로 민원 한 줄을 만들어 민원내역과 작업 대상에 넣습니다"
+FILE_FREE_TEXT = "별도 입력의 내용을 민원내역과 작업 대상에 넣습니다"
+
+
+def choice_lists():
+    """Each choice field's accessible name and items, as the layout declares them."""
+    fields = []
+    for widget in ElementTree.parse(LAYOUT).iter("widget"):
+        if widget.get("class") != "TComboBox":
+            continue
+        name = widget.find("property[@name='accessibleName']/string").text
+        items = [item.findtext("property/string") or "" for item in widget.findall("item")]
+        fields.append((name, items))
+    return fields
+
+
+class WindowTest(outside.TestCase):
+    def field(self, name):
+        return self.app.find("combo box", name)
+
+    def entries(self, list_name):
+        return self.app.items(self.app.find("list", list_name))
+
+    def expect_entries(self, list_name, expected):
+        listed = self.app.find("list", list_name)
+        self.app.expect(lambda: self.app.items(listed), expected, f"list {list_name}")
+
+    def button(self, name, description=None):
+        return self.app.find("push button", name, description)
+
+    def open_list(self, name):
+        """Opens a choice field's drop-down with Alt+Down, as a keyboard user does."""
+        field = self.field(name)
+        self.app.click(self.app.child(field, "text"))
+        self.app.expect(lambda: self.app.is_focused(field) or self.app.is_focused(
+            self.app.child(field, "text")), True, f"choice field {name} focused")
+        self.desktop.keys("alt+Down")
+        choices = self.app.child(field, "list")
+        children = [(c.get_role_name(), c.get_name()) for c in self.app.children(field)]
+        self.assertIsNotNone(choices, f"choice field {name}: expected a list of its choices "
+                                      f"among its children, read {children}")
+        self.app.expect(lambda: self.app.is_showing(choices), True,
+                        f"choice field {name}: its list shown after Alt+Down")
+        return field, choices
+
+    def pick(self, name, item):
+        """Opens the field's list and clicks the item, as a pointer user picks a choice."""
+        field, choices = self.open_list(name)
+        target = next((c for c in self.app.children(choices) if c.get_name() == item), None)
+        self.assertIsNotNone(target, f"choice field {name}: expected item {item!r} in its list, "
+                                     f"read {self.app.items(choices)}")
+        self.app.click(target)
+        self.app.expect(lambda: self.app.is_showing(choices), False,
+                        f"choice field {name}: its list closed after a pick")
+        self.app.expect(lambda: self.app.value(field), item, f"choice field {name}")
+
+    def test_the_window_is_a_frame_titled_form1(self):
+        windows = [(w.get_role_name(), w.get_name()) for w in self.app.children(self.app.root)]
+        self.assertEqual(windows, [("frame", "Form1")], "the program's windows")
+        empty = [(c.get_role_name(), c.get_name()) for c in self.app.children(self.app.window)
+                 if self.app.size(c) == (0, 0)]
+        self.assertEqual(empty, [], "window Form1: nodes with no size")
+
+    def test_each_choice_field_reads_its_choices_and_the_current_one(self):
+        for name, items in choice_lists():
+            with self.subTest(field=name):
+                field, choices = self.open_list(name)
+                self.assertEqual(self.app.items(choices), items, f"choice field {name}: items")
+                self.desktop.keys("Escape")
+                self.app.expect(lambda: self.app.is_showing(choices), False,
+                                f"choice field {name}: list closed by Escape")
+                chosen = items[2]
+                self.pick(name, chosen)
+                self.assertEqual(field.get_name(), name, f"choice field {name}: name")
+                self.open_list(name)
+                self.app.expect(lambda: self.app.selected(choices), [chosen],
+                                f"choice field {name}: selected in its list")
+                self.desktop.keys("Escape")
+
+    def test_a_choice_field_opens_its_list_by_its_action(self):
+        field = self.field("건물")
+        self.assertEqual(self.app.actions(field), ["ShowMenu", "Press"],
+                         "choice field 건물: actions")
+        choices = self.app.child(field, "list")
+        self.app.do_action(field, "ShowMenu")
+        self.app.expect(lambda: self.app.is_showing(choices), True,
+                        "choice field 건물: list shown by its showMenu action")
+        self.app.do_action(field, "ShowMenu")
+        self.app.expect(lambda: self.app.is_showing(choices), False,
+                        "choice field 건물: list closed by its showMenu action again")
+
+    def test_opening_a_choice_field_tells_which_choice_is_current(self):
+        field = self.field("건물")
+        self.app.click(self.app.child(field, "text"))
+        self.app.expect(lambda: self.app.is_focused(field), True, "choice field 건물 focused")
+        focus = self.app.watch("focus:")
+        self.addCleanup(self.app.stop_watching, focus)
+
+        def focused_choices():
+            # Each focused list item with its list's place in the field and the field's name.
+            found = []
+            for _, source in focus:
+                choices = source.get_parent()
+                if source.get_role_name() == "list item" and choices is not None:
+                    owner = choices.get_parent()
+                    found.append((source.get_name(), choices.get_index_in_parent(),
+                                  owner.get_role_name(), owner.get_name()))
+            return found
+
+        self.desktop.keys("alt+Down")
+        self.app.expect(focused_choices, [("가동", 0, "combo box", "건물")],
+                        "focus events of choice field 건물 after Alt+Down")
+        self.desktop.keys("Down")
+        self.app.expect(lambda: focused_choices()[-1:], [("나동", 0, "combo box", "건물")],
+                        "focus events of choice field 건물 after Down")
+        self.desktop.keys("Return")
+        self.app.expect(lambda: self.app.value(field), "나동", "choice field 건물")
+
+    def test_picked_choices_are_filed_as_one_line(self):
+        for name, item in [("건물", "다동"), ("층", "3"), ("호실", "05"), ("민원사항", "환풍기"),
+                           ("갯수", "2")]:
+            self.pick(name, item)
+        self.app.click(self.button("확 인", FILE_COMPOSED))
+        line = "다동   305 환풍기    * 2 EA "
+        self.expect_entries(RECORD, [line])
+        self.expect_entries(POOL, [line])
+        self.expect_entries(SELECTION, [])
+
+    def test_free_text_is_filed_as_typed(self):
+        free_text = self.app.find("text", "별도 입력")
+        self.app.click(free_text)
+        self.app.expect(lambda: self.app.value(free_text), "", "free-text box after a click")
+        self.desktop.type("  3F hall, lamp #2 ")
+        self.app.expect(lambda: self.app.value(free_text), "  3F hall, lamp #2 ", "free-text box")
+        self.app.click(self.button("확 인", FILE_FREE_TEXT))
+        self.expect_entries(RECORD, ["  3F hall, lamp #2 "])
+        self.expect_entries(POOL, ["  3F hall, lamp #2 "])
+
+    def test_an_entry_moves_to_the_selection_and_back(self):
+        for count in ("1", "2", "3"):
+            self.pick("갯수", count)
+            self.app.click(self.button("확 인", FILE_COMPOSED))
+        lines = [f"가동    FL 32w 형광등    * {count} EA " for count in ("1", "2", "3")]
+        self.expect_entries(POOL, lines)
+
+        pool = self.app.find("list", POOL)
+        self.app.click(self.app.children(pool)[1])
+        self.app.expect(lambda: self.app.selected(pool), [lines[1]], f"list {POOL}: selected")
+        self.app.click(self.button(">"))
+        self.expect_entries(POOL, [lines[0], lines[2]])
+        self.expect_entries(SELECTION, [lines[1]])
+
+        selection = self.app.find("list", SELECTION)
+        self.app.click(self.app.children(selection)[0])
+        self.app.expect(lambda: self.app.selected(selection), [lines[1]],
+                        f"list {SELECTION}: selected")
+        self.app.click(self.button("<"))
+        self.expect_entries(POOL, [lines[0], lines[2], lines[1]])
+        self.expect_entries(SELECTION, [])
+        self.expect_entries(RECORD, lines)
+
+    def test_reset_empties_the_lists_and_fields_and_keeps_the_choices(self):
+        self.pick("건물", "나동")
+        self.app.click(self.button("확 인", FILE_COMPOSED))
+        self.expect_entries(RECORD, ["나동    FL 32w 형광등    * ComboBox3 EA "])
+        pool = self.app.find("list", POOL)
+        self.app.click(self.app.children(pool)[0])
+        self.app.click(self.button(">"))
+        self.expect_entries(SELECTION, ["나동    FL 32w 형광등    * ComboBox3 EA "])
+
+        self.app.click(self.button("민원 리셋"))
+        for list_name in (RECORD, POOL, SELECTION):
+            self.expect_entries(list_name, [])
+        self.app.expect(lambda: self.app.value(self.app.find("text", "별도 입력")), "",
+                        "free-text box after reset")
+        for name, items in choice_lists():
+            field = self.field(name)
+            self.app.expect(lambda: self.app.value(field), "", f"choice field {name} after reset")
+            self.assertEqual(self.app.items(self.app.child(field, "list")), items,
+                             f"choice field {name}: items after reset")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
