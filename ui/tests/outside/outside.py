@@ -142,8 +142,10 @@ def _reap(pid):
         return False
 
 
-def _raise_exit(signum, frame):
-    raise SystemExit(128 + signum)
+def _interrupt(signum, frame):
+    # unittest stops at KeyboardInterrupt (any other exception only fails the one test), and
+    # the desktop's exit handler then ends every process.
+    raise KeyboardInterrupt(f"signal {signum}")
 
 
 # ----------------------------------------------------------------------------- input methods
@@ -225,8 +227,8 @@ class Desktop:
 
     def start(self):
         _libc.prctl(_PR_SET_CHILD_SUBREAPER, 1)
-        signal.signal(signal.SIGTERM, _raise_exit)
-        signal.signal(signal.SIGINT, _raise_exit)
+        signal.signal(signal.SIGTERM, _interrupt)
+        signal.signal(signal.SIGINT, _interrupt)
         self.home = tempfile.mkdtemp(prefix="outside-")
         self.runtime_dir = os.path.join(self.home, "run")
         self.config_home = os.path.join(self.home, "config")
