@@ -57,6 +57,16 @@ void ListBoxItems::addObject(const worklist::Text& text, worklist::EntryObject o
     list_->addItem(item);
 }
 
+void ListBoxItems::addCopyOf(const worklist::EntryList& source, std::size_t index) {
+    // Between two list boxes the new entry shares Qt's text with the old one: a move costs
+    // the same for a megabyte entry as for a short one.
+    if (const auto* boxSource = dynamic_cast<const ListBoxItems*>(&source)) {
+        list_->addItem(boxSource->at(index)->clone());
+        return;
+    }
+    worklist::EntryList::addCopyOf(source, index);
+}
+
 void ListBoxItems::remove(std::size_t index) {
     const bool wasSelected = isSelected(index);
     delete list_->takeItem(static_cast<int>(index));

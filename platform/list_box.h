@@ -19,6 +19,7 @@ public:
     bool isSelected(std::size_t index) const override;
     void add(const worklist::Text& text) override;
     void addObject(const worklist::Text& text, worklist::EntryObject object) override;
+    void addCopyOf(const worklist::EntryList& source, std::size_t index) override;
     void remove(std::size_t index) override;
     void clear() override;
 

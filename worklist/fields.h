@@ -29,6 +29,11 @@ public:
     // Appends at the end with no object attached.
     virtual void add(const Text& text) = 0;
     virtual void addObject(const Text& text, EntryObject object) = 0;
+    // Appends a new entry with the text and object of source's entry at index. A list may
+    // share the text with the source instead of copying it character by character.
+    virtual void addCopyOf(const EntryList& source, std::size_t index) {
+        addObject(source.text(index), source.object(index));
+    }
     virtual void remove(std::size_t index) = 0;
     virtual void clear() = 0;
 };

@@ -6,7 +6,7 @@ void MoveSelectedEntries(EntryList& source, EntryList& destination) {
     // The count is read anew on every step: source and destination may be one list.
     for (std::size_t i = 0; i < source.count(); ++i) {
         if (source.isSelected(i)) {
-            destination.addObject(source.text(i), source.object(i));
+            destination.addCopyOf(source, i);
         }
     }
     // Backwards, so a deletion never shifts an entry still to be deleted.

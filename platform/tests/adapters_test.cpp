@@ -4,6 +4,7 @@
 #include "platform/combo_box.h"
 #include "platform/edit.h"
 #include "platform/list_box.h"
+#include "worklist/transfer.h"
 
 #include <QTest>
 
@@ -17,6 +18,7 @@ private slots:
     void textRoundTrips();
     void listEntriesKeepTextObjectAndOrder();
     void deletingTheSelectedEntryLeavesNoSelection();
+    void aMoveBetweenListBoxesCarriesTextAndObject();
     void settingAComboTextChoosesTheExactItem();
 };
 
@@ -78,6 +80,30 @@ void AdaptersTest::deletingTheSelectedEntryLeavesNoSelection() {
     list.setCurrentRow(0);
     list.Items().remove(1);
     QVERIFY(list.Items().isSelected(0));
+}
+
+void AdaptersTest::aMoveBetweenListBoxesCarriesTextAndObject() {
+    // The copy shares the source's text; it must still be a separate, whole entry.
+    TListBox pool;
+    TListBox selection;
+    int marker = 0;
+    const Text long1(1 << 20, u'등');
+    pool.Items().add(u"first");
+    pool.Items().addObject(long1, &marker);
+    selection.Items().add(u"before");
+    pool.setCurrentRow(1);
+    worklist::MoveSelectedEntries(pool.Items(), selection.Items());
+    QCOMPARE(pool.Items().count(), 1u);
+    QCOMPARE(pool.Items().text(0), Text(u"first"));
+    QCOMPARE(selection.Items().count(), 2u);
+    QCOMPARE(selection.Items().text(1), long1);
+    QCOMPARE(selection.Items().object(1), static_cast<worklist::EntryObject>(&marker));
+    QVERIFY(!selection.Items().isSelected(1));
+    selection.setCurrentRow(1);
+    worklist::MoveSelectedEntries(selection.Items(), pool.Items());
+    QCOMPARE(pool.Items().text(1), long1);
+    QCOMPARE(pool.Items().object(1), static_cast<worklist::EntryObject>(&marker));
+    QCOMPARE(selection.Items().count(), 1u);
 }
 
 void AdaptersTest::settingAComboTextChoosesTheExactItem() {
