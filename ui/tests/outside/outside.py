@@ -40,11 +40,11 @@ sleeps for a fixed time):
                  leaves the Hangul engine (2-set keyboard) active for every new field.
 
 Both input methods work headless here. ibus: a private ibus-daemon (no panel) whose Hangul
-engine starts in Hangul mode (its settings set beforehand through gsettings on a private
-dconf); the program reaches it through ibus's D-Bus portal so that what the engine sends
-can be watched on the session bus. fcitx5: started with a private profile (Hangul as the
-only input method beside the keyboard, active by default) and without its panel and
-front ends other than D-Bus.
+engine starts in Hangul mode, its settings written beforehand to a private dconf; the
+program reaches it through ibus's D-Bus portal so that what the engine sends can be watched
+on the session bus. fcitx5: started with a private profile (Hangul as the only input method
+beside the keyboard, active by default) and without its panel and front ends other than
+D-Bus.
 
 Every process started here is ended when the Desktop stops, on SIGTERM/SIGINT too: this
 process becomes the subreaper of everything it starts, direct children die with it, and
@@ -164,12 +164,12 @@ class Ibus:
     def start(self, desktop):
         # The engine reads its settings through ibus's own config service (on dconf, kept in
         # the desktop's private configuration folder): Hangul mode and 2-set from the start.
-        for schema, key, value in [
-            ("org.freedesktop.ibus.general", "preload-engines", "['hangul']"),
-            ("org.freedesktop.ibus.engine.hangul", "initial-input-mode", "hangul"),
-            ("org.freedesktop.ibus.engine.hangul", "hangul-keyboard", "2"),
+        for key, value in [
+            ("general/preload-engines", "['hangul']"),
+            ("engine/hangul/initial-input-mode", "'hangul'"),
+            ("engine/hangul/hangul-keyboard", "'2'"),
         ]:
-            desktop.run(["gsettings", "set", schema, key, value])
+            desktop.run(["dconf", "write", f"/org/freedesktop/ibus/{key}", value])
         address = f"unix:path={desktop.runtime_dir}/ibus"
         desktop.set_env(IBUS_ADDRESS=address)
         desktop.spawn(self.name, ["ibus-daemon", "--panel=disable", "--emoji-extension=disable",
