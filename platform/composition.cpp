@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -15,19 +16,27 @@ bool replacesNothing(const QInputMethodEvent& event) {
     return event.replacementStart() == 0 && event.replacementLength() == 0;
 }
 
-// Drops an input method's second commit of a syllable. A composition ends with a commit of
+// Watches input method events and mouse presses throughout the application.
+//
+// It drops an input method's second commit of a syllable. A composition ends with a commit of
 // exactly the syllable on show, composing nothing after it: Qt's ibus support sends that itself
 // and then resets ibus, and ibus-hangul answers the reset by committing the syllable again, into
-// whatever has the focus by then (the same field after its context menu, or the next field,
-// list or button). If the next input method event anywhere commits the same text with nothing
+// whatever has the focus by then (the same field after a click in it, or the next field, list
+// or button). If the next input method event anywhere commits the same text with nothing
 // composed in between, it is that repeat. An input method's own commit of a typed syllable
 // clears the composing text first (ibus) or comes with the next composition (fcitx5), and new
 // typing always composes before it commits, so no typed text matches.
-class RepeatFilter : public QObject {
+//
+// And it commits a syllable being composed when the right button is pressed in its field: Qt's
+// edit fields open no context menu while a syllable is composed and hand the click to the input
+// method instead, so the menu would not open and the syllable would be committed twice.
+class CompositionWatch : public QObject {
 public:
     using QObject::QObject;
 
     bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress)
+            pressed(receiver, *static_cast<const QMouseEvent*>(event));
         if (event->type() != QEvent::InputMethod)
             return false;
         const auto& input = *static_cast<const QInputMethodEvent*>(event);
@@ -47,24 +56,39 @@ public:
     }
 
 private:
+    void pressed(QObject* receiver, const QMouseEvent& press) {
+        auto* field = qobject_cast<QWidget*>(composingIn_.data());
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        if (press.button() != Qt::RightButton || composing_.isEmpty() || !field || !widget ||
+            QGuiApplication::focusObject() != field ||
+            !(field == widget || field->isAncestorOf(widget)))
+            return;
+        QGuiApplication::inputMethod()->commit();
+        if (composingIn_ == field && !composing_.isEmpty()) { // no input method committed it
+            QInputMethodEvent commit;
+            commit.setCommitString(composing_);
+            QCoreApplication::sendEvent(field, &commit);
+        }
+    }
+
     QPointer<QObject> composingIn_;
     QString composing_; // what composingIn_ shows as being composed
     QString ended_;     // a composition just ended with this commit
 };
 
-void filterRepeats() {
-    static QPointer<RepeatFilter> filter;
+void watchCompositions() {
+    static QPointer<CompositionWatch> watch;
     QCoreApplication* application = QCoreApplication::instance();
-    if (!filter && application) {
-        filter = new RepeatFilter(application);
-        application->installEventFilter(filter);
+    if (!watch && application) {
+        watch = new CompositionWatch(application);
+        application->installEventFilter(watch);
     }
 }
 
 } // namespace
 
 Composition::Composition(QWidget* field) : field_(field) {
-    filterRepeats();
+    watchCompositions();
 }
 
 void Composition::note(const QInputMethodEvent* event) {

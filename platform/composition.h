@@ -13,8 +13,9 @@ class QWidget;
 // deactivated); where none does (or none is running), the field commits the syllable itself,
 // so a click on a button never loses it. Some input methods commit the same syllable a second
 // time a moment later (ibus-hangul when Qt resets it after committing; fcitx5 when the window
-// loses the focus): every field's Composition shares one application-wide filter that drops
-// such a repeat wherever it lands.
+// loses the focus): every field's Composition shares one application-wide watch that drops
+// such a repeat wherever it lands, and that commits the syllable when its field is
+// right-clicked, so the context menu opens (Qt opens none on a syllable being composed).
 class Composition {
 public:
     explicit Composition(QWidget* field);

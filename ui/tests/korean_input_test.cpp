@@ -7,8 +7,10 @@
 #include "form_driver.h"
 #include "test_main.h"
 
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 
 using namespace driver;
 
@@ -26,6 +28,7 @@ private slots:
     void aSecondCommitOfTheSameSyllableIsDropped_data();
     void aSecondCommitOfTheSameSyllableIsDropped();
     void theSameSyllableTypedTwiceIsKept();
+    void theContextMenuOpensOnAComposedSyllable();
     void composingWhenTheWindowLosesTheFocus_data();
     void composingWhenTheWindowLosesTheFocus();
 
@@ -135,6 +138,23 @@ void KoreanInputTest::theSameSyllableTypedTwiceIsKept() {
     compose("동", "");
     click(form->Button3);
     QCOMPARE(entries(form->ListBox1), QStringList{"동동"});
+}
+
+// Qt opens no context menu in an edit field while a syllable is composed, and hands the click
+// to the input method; the syllable is committed first, so the menu opens.
+void KoreanInputTest::theContextMenuOpensOnAComposedSyllable() {
+    click(form->Edit1);
+    typeGadong();
+    const QPoint middle = form->Edit1->rect().center();
+    QTest::mousePress(form->Edit1, Qt::RightButton, {}, middle);
+    QCOMPARE(form->Edit1->text(), QString("가동"));
+    // What the window system sends after a right press (QTest does not).
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, middle, form->Edit1->mapToGlobal(middle));
+    QApplication::sendEvent(form->Edit1, &menu);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    QApplication::activePopupWidget()->close();
+    click(form->Button3);
+    QCOMPARE(entries(form->ListBox1), QStringList{"가동"});
 }
 
 // Another window clicked, Alt+Tab, the window minimised: Qt asks the input method to commit

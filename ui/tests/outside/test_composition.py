@@ -1,0 +1,260 @@
+"""Korean typed through real input methods, ibus with ibus-hangul and fcitx5 with fcitx5-hangul
+and its Qt 6 front end: a syllable still being composed when the focus leaves its field ends up
+in the field exactly once, whatever takes the focus away, and is filed once; completing a
+choice while its last syllable is composed works as before; Latin typing is unchanged."""
+
+import unittest
+
+import outside
+
+RECORD, POOL = "민원내역", "작업 대상"
+FILE_COMPOSED = "고른 건물, 층, 호실, 민원사항, 갯수로 민원 한 줄을 만들어 민원내역과 작업 대상에 넣습니다"
+FILE_FREE_TEXT = "별도 입력의 내용을 민원내역과 작업 대상에 넣습니다"
+ITEM = "FL 32w 형광등"  # the item field's text at start
+
+GADONG = ("r", "k", "e", "h", "d")  # 2-set keys for 가동; 동 is still being composed
+
+
+class Composing:
+    """The cases, run once with each input method (the classes at the end)."""
+
+    # Ways the focus leaves the free-text box while 동 is composed: (name, prepare, leave).
+    # prepare runs before typing, leave right after it; the lower 확 인 is clicked last.
+    WAYS = [
+        ("button", "a click on a button", None, None),
+        ("field", "a click on another field", None,
+         lambda t: t.app.click(t.text_of("민원사항"))),
+        ("list", "a click on a list", None, lambda t: t.app.click(t.app.find("list", POOL))),
+        ("tab", "Tab", None, lambda t: t.desktop.keys("Tab")),
+        ("context_menu", "the field's context menu closed with Esc", None,
+         lambda t: t.context_menu()),
+        ("other_window", "another program's window clicked, then back",
+         lambda t: t.open_other_window(), lambda t: t.click_other_window_and_back()),
+        ("alt_tab", "Alt+Tab to another program and back", lambda t: t.open_other_window(),
+         lambda t: t.alt_tab_and_back()),
+        ("minimised", "the window minimised and restored", None,
+         lambda t: t.minimise_and_restore()),
+        ("print_dialog", "the print dialog opened from the keyboard", None,
+         lambda t: t.print_dialog()),
+    ]
+
+    # Choice fields completing while the last syllable is composed: (name, keys, that
+    # syllable, the field's text once filed, the filed line).
+    COMPLETIONS = [
+        ("building", "건물", ("s", "k", "e", "h", "d"), "동", "나동",
+         f"나동    {ITEM}    * ComboBox3 EA "),
+        ("item", "민원사항", ("g", "k", "f", "f", "h"), "로", "할로겐 램프",
+         "가동    할로겐 램프    * ComboBox3 EA "),
+    ]
+
+    def setUp(self):
+        if self.input_method == "ibus":
+            # ibus-hangul turns to Latin letters on Esc (closing a drop-down, say) and keeps
+            # that for the next program; each case starts in Hangul mode, as a user would.
+            self.desktop.run(["ibus", "engine", "hangul"])
+        super().setUp()
+
+    # Reading ------------------------------------------------------------------------------
+
+    def field(self, name):
+        return self.app.find("combo box", name)
+
+    def text_of(self, name):
+        return self.app.child(self.field(name), "text")
+
+    def free_text(self):
+        return self.app.find("text", "별도 입력")
+
+    def expect_value(self, control, expected, what):
+        self.app.expect(lambda: self.app.value(control), expected, what)
+
+    def expect_filed(self, line):
+        for name in (RECORD, POOL):
+            listed = self.app.find("list", name)
+            self.app.expect(lambda: self.app.items(listed), [line], f"list {name}")
+
+    def settle(self):
+        """Types one digit into the count field through the input method: once it shows, the
+        input method has handled everything sent before it, so a late second commit would
+        have arrived (here, or where the focus was)."""
+        count = self.text_of("갯수")
+        self.app.click(count)
+        self.desktop.keys("End", "7")
+        self.expect_value(count, "ComboBox37", "count field after End and 7")
+
+    # Acting -------------------------------------------------------------------------------
+
+    def window_id(self, *criteria):
+        found = outside.wait_until(
+            lambda: self.desktop.output(["xdotool", "search", "--all", "--onlyvisible",
+                                         *criteria]).split(),
+            f"a window with {criteria}")
+        return found[0]
+
+    def program_window(self):
+        # Found once while shown: a minimised window is not found.
+        if not hasattr(self, "program_xid"):
+            self.program_xid = self.window_id("--pid", str(self.app.process.pid),
+                                              "--name", "^Form1$")
+        return self.program_xid
+
+    def expect_active(self, active, what):
+        self.app.expect(lambda: "active" in self.app.states(self.app.window), active, what)
+
+    def activate_program(self):
+        window = self.program_window()
+        self.desktop.run(["xdotool", "windowactivate", "--sync", window])
+        self.expect_active(True, "the program's window active again")
+        outside.wait_until(lambda: window in self.program_windows(), "the program's window shown")
+
+    def open_other_window(self):
+        """Another program's window beside the program's; the program then has the focus."""
+        self.desktop.spawn("other", ["xmessage", "-geometry", "+60+700", "another program"])
+        self.addCleanup(self.desktop.end, "other")
+        self.other = self.window_id("--class", "^Xmessage$")
+        self.activate_program()
+
+    def click_other_window_and_back(self):
+        self.desktop.run(["xdotool", "mousemove", "--sync", "--window", self.other, "20", "10",
+                          "click", "1"])
+        self.expect_active(False, "the program's window after a click on another window")
+        self.activate_program()
+
+    def alt_tab_and_back(self):
+        self.desktop.keys("alt+Tab")
+        self.expect_active(False, "the program's window after Alt+Tab")
+        self.desktop.keys("alt+Tab")
+        self.expect_active(True, "the program's window after Alt+Tab again")
+
+    def minimise_and_restore(self):
+        window = self.program_window()
+        self.desktop.run(["xdotool", "windowminimize", "--sync", window])
+        self.expect_active(False, "the program's window minimised")
+        self.activate_program()
+        self.app.expect(lambda: self.app.is_focused(self.free_text()), True,
+                        "the free-text box focused again once the window is restored")
+
+    def popups(self, role):
+        return [p for p in self.app.find_all(role, within=self.app.root) if self.app.is_showing(p)]
+
+    def program_windows(self):
+        """The program's windows on screen; a context menu is one, though not on the
+        accessibility bus."""
+        return self.desktop.output(["xdotool", "search", "--onlyvisible", "--class",
+                                    "^elec-worklist$"]).split()
+
+    def context_menu(self):
+        x, y = self.app.center(self.free_text())
+        self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "3"])
+        outside.wait_until(lambda: len(self.program_windows()) == 2, "the field's context menu")
+        self.desktop.keys("Escape")
+        outside.wait_until(lambda: len(self.program_windows()) == 1,
+                           "the context menu closed by Esc")
+
+    def print_dialog(self):
+        self.desktop.keys("Tab")  # the print button comes next in the tab order
+        self.app.expect(lambda: self.app.is_focused(self.app.find("push button", "인쇄")), True,
+                        "the print button focused by Tab")
+        self.desktop.keys("space")
+        outside.wait_until(lambda: self.popups("dialog"), "the print dialog")
+        self.desktop.keys("Escape")
+        outside.wait_until(lambda: not self.popups("dialog"), "the print dialog closed by Esc")
+        self.expect_active(True, "the program's window after the print dialog")
+
+    def retype(self, name, keys):
+        """Empties a choice field and types keys into it."""
+        text = self.text_of(name)
+        self.app.click(text)
+        self.desktop.keys("ctrl+a", "BackSpace")
+        self.expect_value(text, "", f"choice field {name} emptied")
+        self.desktop.keys(*keys)
+        return text
+
+    # Cases --------------------------------------------------------------------------------
+
+    def leave_while_composing(self, prepare, leave, way):
+        if prepare:
+            prepare(self)
+        free = self.free_text()
+        self.app.click(free)
+        self.expect_value(free, "", "free-text box after a click")
+        self.desktop.keys(*GADONG)
+        self.app.expect(self.desktop.composing, "동", f"{self.input_method}: composing")
+        self.expect_value(free, "가", "free-text box while 동 is composed")
+        if leave:
+            leave(self)
+        self.app.click(self.app.find("push button", "확 인", FILE_FREE_TEXT))
+        self.expect_filed("가동")
+        self.settle()
+        self.assertEqual(self.app.value(free), "가동", f"free-text box after {way}")
+        self.assertEqual(self.app.value(self.text_of("민원사항")), ITEM, f"item field after {way}")
+        self.expect_filed("가동")
+
+    def test_a_choice_field_drop_down_opened_and_closed_while_composing(self):
+        # 신관 is no item of the building field: nothing completes it.
+        building = self.retype("건물", ("t", "l", "s", "r", "h", "k", "s"))
+        self.app.expect(self.desktop.composing, "관", f"{self.input_method}: composing")
+        self.expect_value(building, "신", "building field while 관 is composed")
+        self.desktop.keys("alt+Down")
+        choices = self.app.child(self.field("건물"), "list")
+        self.app.expect(lambda: self.app.is_showing(choices), True, "drop-down shown by Alt+Down")
+        self.desktop.keys("Escape")
+        self.app.expect(lambda: self.app.is_showing(choices), False, "drop-down closed by Esc")
+        self.app.click(self.app.find("push button", "확 인", FILE_COMPOSED))
+        self.expect_filed(f"신관    {ITEM}    * ComboBox3 EA ")
+        self.settle()
+        self.assertEqual(self.app.value(building), "신관", "building field")
+
+    def complete_while_composing(self, name, keys, last, completed, line):
+        text = self.retype(name, keys)
+        self.app.expect(self.desktop.composing, last, f"{self.input_method}: composing")
+        self.app.click(self.app.find("push button", "확 인", FILE_COMPOSED))
+        self.expect_filed(line)
+        self.settle()
+        self.assertEqual(self.app.value(text), completed, f"choice field {name}")
+
+    def test_latin_typing_is_unchanged(self):
+        free = self.free_text()
+        self.app.click(free)
+        self.expect_value(free, "", "free-text box after a click")
+        self.desktop.keys(self.latin)  # the input method's switch to Latin letters
+        self.desktop.type("FL 2")
+        self.expect_value(free, "FL 2", "free-text box with Latin letters")
+        self.app.click(self.text_of("민원사항"))
+        self.app.click(self.app.find("push button", "확 인", FILE_FREE_TEXT))
+        self.expect_filed("FL 2")
+        self.assertEqual(self.app.value(free), "FL 2", "free-text box")
+        self.assertEqual(self.app.value(self.text_of("민원사항")), ITEM, "item field")
+
+
+def _add_cases():
+    """One test per way and per completion, each on a freshly started program."""
+    for key, way, prepare, leave in Composing.WAYS:
+        def test(self, prepare=prepare, leave=leave, way=way):
+            self.leave_while_composing(prepare, leave, way)
+
+        test.__doc__ = f"가동 typed with 동 composed, then {way}: 가동 once"
+        setattr(Composing, f"test_composing_then_{key}", test)
+    for key, name, keys, last, completed, line in Composing.COMPLETIONS:
+        def test(self, args=(name, keys, last, completed, line)):
+            self.complete_while_composing(*args)
+
+        test.__doc__ = f"{''.join(keys)} typed into {name}: completes to {completed}"
+        setattr(Composing, f"test_completion_in_the_{key}_field", test)
+
+
+_add_cases()
+
+
+class IbusComposingTest(Composing, outside.TestCase):
+    input_method = "ibus"
+    latin = "shift+space"
+
+
+class Fcitx5ComposingTest(Composing, outside.TestCase):
+    input_method = "fcitx5"
+    latin = "ctrl+space"
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
