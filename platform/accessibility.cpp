@@ -12,7 +12,8 @@ namespace {
 
 // Qt's own interface for drop-down boxes is private to Qt and cannot be extended, and a
 // factory's interface replaces it whole; so this one gives what Qt's gives: the list of
-// choices first, then the edit part, and the actions that open and close the drop-down.
+// choices first, then the edit part, whether the drop-down is open, and the actions that open
+// and close it.
 class ChoiceFieldAccessible : public QAccessibleWidget {
 public:
     explicit ChoiceFieldAccessible(TComboBox* box)
@@ -48,6 +49,13 @@ public:
     // The box keeps the keyboard focus for its edit part, which is what is being typed into.
     QAccessibleInterface* focusChild() const override {
         return box()->lineEdit() ? child(1) : nullptr;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = box()->view()->isVisible();
+        return state;
     }
 
     QString text(QAccessible::Text kind) const override {

@@ -53,7 +53,12 @@ class WindowTest(outside.TestCase):
                                       f"among its children, read {children}")
         self.app.expect(lambda: self.app.is_showing(choices), True,
                         f"choice field {name}: its list shown after Alt+Down")
+        self.app.expect(lambda: self.expansion(field), ["expandable", "expanded"],
+                        f"choice field {name}: states with its list open")
         return field, choices
+
+    def expansion(self, field):
+        return [s for s in self.app.states(field) if s.startswith("expand")]
 
     def pick(self, name, item):
         """Opens the field's list and clicks the item, as a pointer user picks a choice."""
@@ -81,6 +86,8 @@ class WindowTest(outside.TestCase):
                 self.desktop.keys("Escape")
                 self.app.expect(lambda: self.app.is_showing(choices), False,
                                 f"choice field {name}: list closed by Escape")
+                self.assertEqual(self.expansion(field), ["expandable"],
+                                 f"choice field {name}: states with its list closed")
                 chosen = items[2]
                 self.pick(name, chosen)
                 self.assertEqual(field.get_name(), name, f"choice field {name}: name")
