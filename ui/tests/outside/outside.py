@@ -645,7 +645,10 @@ class App:
     def click(self, control):
         """A real left click in the middle of the control."""
         x, y = self.center(control)
-        self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
+        # --sync waits for the pointer to move, which it never does when it is there already.
+        here = self.desktop.output(["xdotool", "getmouselocation", "--shell"]).split()
+        move = ["mousemove"] if f"X={x}" in here and f"Y={y}" in here else ["mousemove", "--sync"]
+        self.desktop.run(["xdotool", *move, str(x), str(y), "click", "1"])
 
     def focused(self):
         """The control that has the keyboard focus, or None."""
