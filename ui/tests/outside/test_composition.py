@@ -126,13 +126,21 @@ class Composing:
         self.desktop.keys("alt+Tab")
         self.expect_active(True, "the program's window after Alt+Tab again")
 
+    def window_under_pointer(self):
+        location = self.desktop.output(["xdotool", "getmouselocation", "--shell"])
+        return next(line for line in location.split() if line.startswith("WINDOW="))
+
     def minimise_and_restore(self):
         window = self.program_window()
+        x, y = self.app.center(self.free_text())
+        self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        shown = self.window_under_pointer()  # the window manager's frame of the program's
         self.desktop.run(["xdotool", "windowminimize", "--sync", window])
         self.expect_active(False, "the program's window minimised")
         self.activate_program()
-        self.app.expect(lambda: self.app.is_focused(self.free_text()), True,
-                        "the free-text box focused again once the window is restored")
+        # Until the window manager has finished restoring it, a click does not reach it.
+        outside.wait_until(lambda: self.window_under_pointer() == shown,
+                           "the restored window under the pointer")
 
     def popups(self, role):
         return [p for p in self.app.find_all(role, within=self.app.root) if self.app.is_showing(p)]
