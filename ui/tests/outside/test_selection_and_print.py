@@ -1,0 +1,85 @@
+"""A list's one selected entry stays under Ctrl+click and Ctrl+Space, so ">" still moves it;
+the print dialog offers no page range, selection or current page, with collate ticked and
+the file target chosen, and cancelling it leaves the window as it was."""
+
+import unittest
+
+import outside
+
+RECORD, POOL, SELECTION = "민원내역", "작업 대상", "작업 선택"
+FILE_FREE_TEXT = "별도 입력의 내용을 민원내역과 작업 대상에 넣습니다"
+
+
+class SelectionAndPrintTest(outside.TestCase):
+    def file_free_text(self, *texts):
+        free_text = self.app.find("text", "별도 입력")
+        button = self.app.find("push button", "확 인", FILE_FREE_TEXT)
+        for text in texts:
+            self.app.click(free_text)
+            self.app.expect(lambda: self.app.value(free_text), "", "free-text box after a click")
+            self.desktop.type(text)
+            self.app.expect(lambda: self.app.value(free_text), text, "free-text box")
+            self.app.click(button)
+        pool = self.app.find("list", POOL)
+        self.app.expect(lambda: self.app.items(pool), list(texts), "work pool after filing")
+        return pool
+
+    def entry(self, list_control, name):
+        return next(e for e in self.app.children(list_control) if e.get_name() == name)
+
+    def test_the_user_cannot_empty_a_lists_selection(self):
+        pool = self.file_free_text("a", "b")
+        selection = self.app.find("list", SELECTION)
+
+        # Ctrl+click on the selected pool entry: ">" still moves it. The entry is selected
+        # from the one below, so that the Ctrl+click is no double click.
+        self.app.click(self.entry(pool, "b"))
+        self.desktop.keys("Up")
+        self.app.expect(lambda: self.app.selected(pool), ["a"], "work pool after a click and Up")
+        x, y = self.app.center(self.entry(pool, "a"))
+        self.desktop.run(["xdotool", "mousemove", str(x), str(y),
+                          "keydown", "ctrl", "click", "1", "keyup", "ctrl"])
+        self.app.click(self.app.find("push button", ">"))
+        self.app.expect(lambda: (self.app.items(pool), self.app.items(selection)),
+                        (["b"], ["a"]), "work pool and selection after Ctrl+click, then >")
+
+        # Ctrl+Space on the selected entry of the selection: "<" still moves it back.
+        self.app.click(self.entry(selection, "a"))
+        self.app.expect(lambda: self.app.selected(selection), ["a"], "selection after a click")
+        self.desktop.keys("ctrl+space")
+        self.app.click(self.app.find("push button", "<"))
+        self.app.expect(lambda: (self.app.items(pool), self.app.items(selection)),
+                        (["b", "a"], []), "work pool and selection after Ctrl+Space, then <")
+
+    def test_the_print_dialog_offers_no_page_range(self):
+        # The desktop runs in the C locale, so Qt's dialog speaks English.
+        pool = self.file_free_text("a")
+        self.app.click(self.app.find("push button", "인쇄"))
+        dialog = outside.wait_until(
+            lambda: next((w for w in self.app.children(self.app.root)
+                          if w.get_role_name() == "dialog" and self.app.is_showing(w)), None),
+            "the print dialog")
+        self.app.click(self.app.find("push button", "Options >>", within=dialog))
+        collate = self.app.find("check box", "Collate", within=dialog)
+        outside.wait_until(lambda: self.app.is_showing(collate), "the dialog's options")
+
+        def offered(role):
+            return sorted(c.get_name() for c in self.app.find_all(role, within=dialog)
+                          if self.app.is_showing(c) and "sensitive" in self.app.states(c))
+
+        self.assertEqual(offered("radio button"), [], "print dialog: choices of what to print")
+        self.assertEqual(offered("spin button"), ["Copies:"], "print dialog: numbers to set")
+        self.assertIn("checked", self.app.states(collate), "print dialog: Collate")
+        printer = self.app.find("combo box", within=self.app.find("panel", "Printer",
+                                                                   within=dialog))
+        self.assertEqual(printer.get_name(), "Print to File (PDF)", "print dialog: printer")
+
+        self.desktop.keys("Escape")
+        outside.wait_until(lambda: not self.app.is_showing(dialog), "the dialog to close")
+        self.assertEqual(self.app.items(pool), ["a"], "work pool after the print dialog")
+        self.assertEqual(self.app.items(self.app.find("list", RECORD)), ["a"],
+                         "complaint record after the print dialog")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
