@@ -173,6 +173,12 @@ std::vector<double> measure(const Action& action, const std::vector<Lists>& case
         for (std::size_t c = 0; c < cases.size(); ++c) {
             if (action.refill && i > 0)
                 fill(*forms[c], cases[c]);
+            // Only the window clicked is shown: windows stacked on one another would repaint
+            // each other, and the one on top would pay for those below.
+            for (std::size_t other = 0; other < forms.size(); ++other)
+                forms[other]->setVisible(other == c);
+            if (!QTest::qWaitForWindowExposed(forms[c].get()))
+                qFatal("the window did not show");
             ms[c].push_back(action.clicks(*forms[c], cases[c]));
         }
     }
