@@ -137,7 +137,7 @@ private:
 
 } // namespace
 
-QAccessibleInterface* choiceFieldAccessible(const QString& className, QObject* object) {
+QAccessibleInterface* platformAccessible(const QString& className, QObject* object) {
     if (className == QLatin1String("TComboBox")) {
         if (auto* box = qobject_cast<TComboBox*>(object))
             return new ChoiceFieldAccessible(box);

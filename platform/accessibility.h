@@ -12,4 +12,4 @@ class QString;
 //   instead, and the text they show as their value.
 // - A form (TForm) is a window of its own: a frame titled with its caption, like a main window,
 //   without the components that never show on it (the print dialog).
-QAccessibleInterface* choiceFieldAccessible(const QString& className, QObject* object);
+QAccessibleInterface* platformAccessible(const QString& className, QObject* object);

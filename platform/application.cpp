@@ -18,7 +18,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     QFont::insertSubstitutions("MS Sans Serif", {"NanumGothic", "Noto Sans CJK KR"});
     // Keys typed into a list box less than half a second apart form one search text.
     setKeyboardInputInterval(500);
-    QAccessible::installFactory(choiceFieldAccessible);
+    QAccessible::installFactory(platformAccessible);
     // Qt's own texts (print dialog, message box buttons, context menus) in the user's language.
     auto* qtTexts = new QTranslator(this);
     if (qtTexts->load(QLocale(), "qtbase", "_",
