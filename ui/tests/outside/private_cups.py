@@ -131,11 +131,12 @@ class PrivateCups:
             files += [f"User {getpass.getuser()}", f"Group {os.getgid()}"]
         with open(os.path.join(self.root, "cups-files.conf"), "w") as conf:
             conf.write("\n".join(files) + "\n")
-        self.process = subprocess.Popen(
-            ["cupsd", "-f", "-c", os.path.join(self.root, "cupsd.conf"),
-             "-s", os.path.join(self.root, "cups-files.conf")],
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=open(os.path.join(log, "stderr"), "a"), preexec_fn=_die_with_parent)
+        with open(os.path.join(log, "stderr"), "a") as stderr:
+            self.process = subprocess.Popen(
+                ["cupsd", "-f", "-c", os.path.join(self.root, "cupsd.conf"),
+                 "-s", os.path.join(self.root, "cups-files.conf")],
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=stderr,
+                preexec_fn=_die_with_parent)
         deadline = time.monotonic() + WAIT
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
@@ -174,13 +175,17 @@ class PrivateCups:
 
     # Using it ------------------------------------------------------------------------------
 
+    def client_env(self):
+        """The variables that point a CUPS client at this scheduler and its configuration."""
+        return {"CUPS_SERVER": self.server, "CUPS_SERVERROOT": self.root}
+
     def env(self, base=None):
-        """base (default: this process's environment) pointed at this scheduler only."""
+        """base (default: this process's environment) pointed at this scheduler only, with a
+        HOME of its own."""
         env = dict(os.environ if base is None else base)
         for variable in ("LPDEST", "PRINTER"):
             env.pop(variable, None)
-        env.update(CUPS_SERVER=self.server, CUPS_SERVERROOT=self.root,
-                   HOME=os.path.join(self.root, "home"))
+        env.update(self.client_env(), HOME=os.path.join(self.root, "home"))
         return env
 
     def lp(self, argv, check=True):
