@@ -6,7 +6,8 @@ and logs in a temporary folder and listens on its own loopback port; it holds on
 cups-pdf queues asked for. The machine's own CUPS, its queues and its files are never
 touched. env() is what a program needs to see this scheduler and nothing else: CUPS_SERVER,
 CUPS_SERVERROOT (so that the machine's client.conf and lpoptions are not read), a HOME
-without ~/.cups/lpoptions, and no LPDEST or PRINTER.
+without ~/.cups/lpoptions, and no LPDEST or PRINTER; client_env() is the first two alone,
+for a program that has a private HOME already.
 
     with PrivateCups(["Office", "Lab"], default="Office") as cups:
         subprocess.run([...], env=cups.env())
