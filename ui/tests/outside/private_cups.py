@@ -5,9 +5,10 @@ The scheduler (cupsd) runs in the foreground with its own configuration, spool, 
 and logs in a temporary folder and listens on its own loopback port; it holds only the
 cups-pdf queues asked for. The machine's own CUPS, its queues and its files are never
 touched. env() is what a program needs to see this scheduler and nothing else: CUPS_SERVER,
-CUPS_SERVERROOT (so that the machine's client.conf and lpoptions are not read), a HOME
-without ~/.cups/lpoptions, and no LPDEST or PRINTER; client_env() is the first two alone,
-for a program that has a private HOME already.
+CUPS_SERVERROOT (so that the machine's client.conf and lpoptions are not read), no system
+bus (so that no network printer found through Avahi is added), a HOME without
+~/.cups/lpoptions, and no LPDEST or PRINTER; client_env() is all but the last two, for a
+program that has a private HOME already.
 
     with PrivateCups(["Office", "Lab"], default="Office") as cups:
         subprocess.run([...], env=cups.env())
@@ -178,7 +179,12 @@ class PrivateCups:
 
     def client_env(self):
         """The variables that point a CUPS client at this scheduler and its configuration."""
-        return {"CUPS_SERVER": self.server, "CUPS_SERVERROOT": self.root}
+        return {"CUPS_SERVER": self.server, "CUPS_SERVERROOT": self.root,
+                # Given a scheduler on this machine, libcups also lists the network's
+                # printers that Avahi finds (cupsGetDests2 in CUPS 2.4; read in its source,
+                # not seen here, where Avahi is not installed). It reaches Avahi on the
+                # system bus, which this address keeps out of reach.
+                "DBUS_SYSTEM_BUS_ADDRESS": f"unix:path={self.root}/no-system-bus"}
 
     def env(self, base=None):
         """base (default: this process's environment) pointed at this scheduler only, with a
