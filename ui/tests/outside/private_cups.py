@@ -130,7 +130,8 @@ class PrivateCups:
                  "FatalErrors config listen log"]
         if os.getuid() != 0:
             # Not root: the scheduler cannot switch users, so it runs its helpers as itself.
-            files += [f"User {getpass.getuser()}", f"Group {os.getgid()}"]
+            files += [f"User {getpass.getuser()}", f"Group {os.getgid()}",
+                      f"ServerBin {self._server_bin()}"]
         with open(os.path.join(self.root, "cups-files.conf"), "w") as conf:
             conf.write("\n".join(files) + "\n")
         with open(os.path.join(log, "stderr"), "a") as stderr:
@@ -147,6 +148,29 @@ class PrivateCups:
                 return True
             time.sleep(POLL)
         raise RuntimeError("timed out waiting for the private CUPS scheduler:\n" + self.log())
+
+    def _server_bin(self):
+        """For a scheduler not run as root: CUPS's own helper folder, except that a backend
+        only root may run (cups-pdf) is replaced by one that fails every job. The scheduler
+        accepts a queue only for a backend it can run; such a queue prints nothing."""
+        system = next(d for d in ("/usr/lib/cups", "/usr/libexec/cups")
+                      if os.path.isdir(os.path.join(d, "backend")))
+        own = os.path.join(self.root, "serverbin")
+        if os.path.isdir(own):  # made for an earlier attempt at starting
+            return own
+        os.makedirs(os.path.join(own, "backend"), exist_ok=True)
+        for entry in os.listdir(system):
+            if entry != "backend":
+                os.symlink(os.path.join(system, entry), os.path.join(own, entry))
+        for entry in os.listdir(os.path.join(system, "backend")):
+            backend = os.path.join(system, "backend", entry)
+            if os.access(backend, os.X_OK):
+                os.symlink(backend, os.path.join(own, "backend", entry))
+            else:
+                with open(os.path.join(own, "backend", entry), "w") as stand_in:
+                    stand_in.write("#!/bin/sh\nexit 1\n")
+                os.chmod(os.path.join(own, "backend", entry), 0o755)
+        return own
 
     def _cups_pdf_model(self):
         # The scheduler's own list of drivers names cups-pdf's PPD wherever the package put it.
