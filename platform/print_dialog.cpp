@@ -1,5 +1,6 @@
 #include "print_dialog.h"
 
+#include <QPageLayout>
 #include <QPrintDialog>
 
 namespace {
@@ -20,6 +21,33 @@ public:
         if (auto* range = findChild<QWidget*>(QStringLiteral("gbPrintRange")))
             range->hide();
     }
+};
+
+// What Qt's Unix print dialog changes on the printer while it is open, before the user has
+// confirmed anything: picking another printer in its list sets the printer's name and output
+// format at once, and the new printer may bring its own page size, duplex and colour mode.
+// A cancelled dialog has to leave all of it as it was (measured with Qt 6.4.2).
+class PrinterChoice {
+public:
+    explicit PrinterChoice(QPrinter& printer)
+        : format_(printer.outputFormat()), name_(printer.printerName()),
+          layout_(printer.pageLayout()), duplex_(printer.duplex()), color_(printer.colorMode()) {}
+
+    void restore(QPrinter& printer) const {
+        printer.setOutputFormat(format_);
+        if (format_ == QPrinter::NativeFormat)
+            printer.setPrinterName(name_);
+        printer.setPageLayout(layout_);
+        printer.setDuplex(duplex_);
+        printer.setColorMode(color_);
+    }
+
+private:
+    QPrinter::OutputFormat format_;
+    QString name_;
+    QPageLayout layout_;
+    QPrinter::DuplexMode duplex_;
+    QPrinter::ColorMode color_;
 };
 
 } // namespace
@@ -57,10 +85,14 @@ QPrinter& TPrintDialog::printer() {
 }
 
 bool TPrintDialog::Execute() {
+    const PrinterChoice before(printer());
     PrintDialogWithoutRange dialog(&printer(), window());
     // Collation and the file target may be chosen; page ranges, the selection and the
     // current page may not.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies |
                       QAbstractPrintDialog::PrintShowPageSize);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() == QDialog::Accepted)
+        return true;
+    before.restore(printer());
+    return false;
 }

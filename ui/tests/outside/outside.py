@@ -244,6 +244,10 @@ class Desktop:
             "LANG": "C.UTF-8",
             "GSETTINGS_BACKEND": "dconf",
             "NO_AT_BRIDGE": "0",
+            # A print server that is not there: a print dialog opens the same way whatever
+            # printers the machine has. Tests that need printers start their own
+            # (private_cups.py).
+            "CUPS_SERVER": os.path.join(self.runtime_dir, "no-print-server.sock"),
         }
         for passed in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             if passed in os.environ:

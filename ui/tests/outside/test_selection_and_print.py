@@ -1,16 +1,30 @@
 """A list's one selected entry stays under Ctrl+click and Ctrl+Space, so ">" still moves it;
-the print dialog offers no page range, selection or current page, with collate ticked and
-the file target chosen, and cancelling it leaves the window as it was."""
+the print dialog opens on the default printer and offers no page range, selection or
+current page, with collate ticked; the printer confirmed is offered again and a cancelled
+choice is not; nothing is printed, and the window stays as it was.
+
+The program sees a private CUPS scheduler with two cups-pdf queues, Office (the default) and
+Lab, whatever printers the machine has."""
 
 import unittest
 
 import outside
+import private_cups
 
 RECORD, POOL, SELECTION = "민원내역", "작업 대상", "작업 선택"
 FILE_FREE_TEXT = "별도 입력의 내용을 민원내역과 작업 대상에 넣습니다"
 
 
 class SelectionAndPrintTest(outside.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.cups = private_cups.PrivateCups(["Office", "Lab"], default="Office").start()
+        cls.addClassCleanup(cls.cups.stop)
+        saved = dict(cls.desktop.env)
+        cls.addClassCleanup(lambda: setattr(cls.desktop, "env", saved))
+        cls.desktop.env.update(cls.cups.client_env())
+
     def file_free_text(self, *texts):
         free_text = self.app.find("text", "별도 입력")
         button = self.app.find("push button", "확 인", FILE_FREE_TEXT)
@@ -51,14 +65,41 @@ class SelectionAndPrintTest(outside.TestCase):
         self.app.expect(lambda: (self.app.items(pool), self.app.items(selection)),
                         (["b", "a"], []), "work pool and selection after Ctrl+Space, then <")
 
-    def test_the_print_dialog_offers_no_page_range(self):
-        # The desktop runs in the C locale, so Qt's dialog speaks English.
-        pool = self.file_free_text("a")
+    def open_print_dialog(self):
         self.app.click(self.app.find("push button", "인쇄"))
-        dialog = outside.wait_until(
+        return outside.wait_until(
             lambda: next((w for w in self.app.children(self.app.root)
                           if w.get_role_name() == "dialog" and self.app.is_showing(w)), None),
             "the print dialog")
+
+    def printer_field(self, dialog):
+        return self.app.find("combo box", within=self.app.find("panel", "Printer",
+                                                                within=dialog))
+
+    def close(self, dialog, how):
+        if how == "Print":
+            self.app.click(self.app.find("push button", "Print", within=dialog))
+        else:
+            self.desktop.keys("Escape")
+        outside.wait_until(lambda: not self.app.is_showing(dialog), "the dialog to close")
+
+    def choose_printer(self, dialog, name):
+        """Opens the printer list with a click and walks it with the arrow keys to name."""
+        field = self.printer_field(dialog)
+        self.app.click(field)
+        names = ["Lab", "Office"]  # the list's order; the file target follows
+        key = "Down" if names.index(name) > names.index(field.get_name()) else "Up"
+        self.desktop.keys(key, "Return")
+        self.app.expect(lambda: field.get_name(), name, "print dialog: printer chosen")
+
+    def expect_nothing_printed(self):
+        self.assertEqual(self.cups.jobs(), [], "jobs the print scheduler has seen")
+        self.assertEqual(self.cups.pdf_written(), [], "files cups-pdf wrote")
+
+    def test_the_print_dialog_offers_no_page_range(self):
+        # The desktop runs in the C locale, so Qt's dialog speaks English.
+        pool = self.file_free_text("a")
+        dialog = self.open_print_dialog()
         self.app.click(self.app.find("push button", "Options >>", within=dialog))
         collate = self.app.find("check box", "Collate", within=dialog)
         outside.wait_until(lambda: self.app.is_showing(collate), "the dialog's options")
@@ -70,15 +111,34 @@ class SelectionAndPrintTest(outside.TestCase):
         self.assertEqual(offered("radio button"), [], "print dialog: choices of what to print")
         self.assertEqual(offered("spin button"), ["Copies:"], "print dialog: numbers to set")
         self.assertIn("checked", self.app.states(collate), "print dialog: Collate")
-        printer = self.app.find("combo box", within=self.app.find("panel", "Printer",
-                                                                   within=dialog))
-        self.assertEqual(printer.get_name(), "Print to File (PDF)", "print dialog: printer")
+        self.assertEqual(self.printer_field(dialog).get_name(), "Office",
+                         "print dialog: the default printer")
 
-        self.desktop.keys("Escape")
-        outside.wait_until(lambda: not self.app.is_showing(dialog), "the dialog to close")
+        self.close(dialog, "Escape")
         self.assertEqual(self.app.items(pool), ["a"], "work pool after the print dialog")
         self.assertEqual(self.app.items(self.app.find("list", RECORD)), ["a"],
                          "complaint record after the print dialog")
+
+    def test_the_confirmed_printer_is_offered_again_and_nothing_is_printed(self):
+        pool = self.file_free_text("a")
+        dialog = self.open_print_dialog()
+        self.assertEqual(self.printer_field(dialog).get_name(), "Office", "printer at first")
+        self.choose_printer(dialog, "Lab")
+        self.close(dialog, "Print")
+        self.expect_nothing_printed()
+
+        dialog = self.open_print_dialog()
+        self.assertEqual(self.printer_field(dialog).get_name(), "Lab",
+                         "printer after Lab was confirmed")
+        self.choose_printer(dialog, "Office")
+        self.close(dialog, "Escape")
+
+        dialog = self.open_print_dialog()
+        self.assertEqual(self.printer_field(dialog).get_name(), "Lab",
+                         "printer after Office was chosen and cancelled")
+        self.close(dialog, "Print")
+        self.expect_nothing_printed()
+        self.assertEqual(self.app.items(pool), ["a"], "work pool after the print dialog")
 
 
 if __name__ == "__main__":
