@@ -15,11 +15,14 @@ private slots:
     void init() { form = showForm(); }
     void cleanup() {
         form.reset();
-        QCOMPARE(Application->EscapedFailures(), 0);
+        // Only the test that throws past every handler's guard reaches the last net.
+        QCOMPARE(Application->EscapedFailures(), escapedOnPurpose);
     }
 
     void handlerFailureShowsOneBoxAndTheWindowGoesOn_data();
     void handlerFailureShowsOneBoxAndTheWindowGoesOn();
+    void failureOutsideAnyHandlerIsShownByTheLastNet_data();
+    void failureOutsideAnyHandlerIsShownByTheLastNet();
     void messageRule_data();
     void messageRule();
     void titleRule_data();
@@ -27,6 +30,7 @@ private slots:
 
 private:
     std::unique_ptr<TForm1> form;
+    int escapedOnPurpose = 0;
 };
 
 using Thrower = std::function<void()>;
@@ -105,6 +109,53 @@ void FailureTest::handlerFailureShowsOneBoxAndTheWindowGoesOn() {
     click(form->Button4);
     QCOMPARE(form->ListBox1->count(), sender == "Button4" ? 2 : 1);
     QCOMPARE(form->ListBox2->count(), form->ListBox1->count());
+}
+
+// An object whose event handling throws with no guard of its own, as code that overrides
+// event() without RunHandler would: the failure unwinds into the message loop.
+class UnguardedReceiver : public QObject {
+public:
+    explicit UnguardedReceiver(Thrower fail) : fail_(std::move(fail)) {}
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) {
+            fail_();
+            return true;
+        }
+        return QObject::event(event);
+    }
+
+private:
+    Thrower fail_;
+};
+
+void FailureTest::failureOutsideAnyHandlerIsShownByTheLastNet_data() {
+    QTest::addColumn<Thrower>("fail");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Exception") << Thrower([] { throw Exception("목록을 채울 수 없습니다"); })
+                               << "목록을 채울 수 없습니다.";
+    QTest::newRow("standard library")
+        << Thrower([] { throw std::runtime_error("not ours"); }) << "";
+}
+
+void FailureTest::failureOutsideAnyHandlerIsShownByTheLastNet() {
+    QFETCH(Thrower, fail);
+    QFETCH(QString, message);
+    UnguardedReceiver receiver(fail);
+    const int escapedBefore = Application->EscapedFailures();
+    {
+        ModalWatcher watcher;
+        // Posted, so that the message loop, not this test, delivers it.
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+        QTRY_COMPARE(Application->EscapedFailures(), escapedBefore + 1);
+        QTRY_COMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes[0].text, message);
+        QCOMPARE(watcher.boxes[0].icon, QMessageBox::Critical);
+    }
+    ++escapedOnPurpose;
+    // The loop went on: the window still files.
+    QVERIFY(form->isVisible());
+    click(form->Button4);
+    QCOMPARE(form->ListBox1->count(), 1);
 }
 
 void FailureTest::messageRule_data() {
