@@ -49,7 +49,7 @@ void HostileTextTest::pastedTextIsFiledAndMovedUnchanged() {
 
     click(form->Button4);
     click(form->Button3);
-    const QString line = text + "    FL 32w 형광등    * " + text + " EA ";
+    const QString line = complaintLine(text, "", "", "FL 32w 형광등", text);
     QCOMPARE(entries(form->ListBox1), (QStringList{line, text}));
     QCOMPARE(entries(form->ListBox2), (QStringList{line, text}));
 

@@ -70,7 +70,8 @@ void KoreanInputTest::composingInAChoiceFieldThenFiling() {
     compose("본", "관");
     click(form->Button4);
     QCOMPARE(form->ComboBox1->currentText(), QString("본관"));
-    QCOMPARE(entries(form->ListBox1), QStringList{"본관    FL 32w 형광등    * ComboBox3 EA "});
+    QCOMPARE(entries(form->ListBox1),
+             QStringList{complaintLine("본관", "", "", "FL 32w 형광등", "ComboBox3")});
 }
 
 void KoreanInputTest::composingThenClickingAnotherField() {

@@ -2,6 +2,7 @@
 
 #include "form_driver.h"
 #include "test_main.h"
+#include "window_roles.h"
 
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -13,6 +14,9 @@ class OperationsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A drop-down ignores a mouse release within a double-click time of its opening; picks
+    // need not wait that out here (nothing in these tests double-clicks).
+    void initTestCase() { QApplication::setDoubleClickInterval(1); }
     void init() { form = showForm(); }
     void cleanup() {
         form.reset();
@@ -24,6 +28,7 @@ private slots:
     void filePickedChoices();
     void fileTypedChoices();
     void filingTwiceKeepsBothEntries();
+    void filingLeavesTheSelectionAsItIs();
     void freeText();
     void freeTextBoxClearsOnEveryClickButNotOnTab();
     void enterAndEscInFieldsDoNothing();
@@ -51,7 +56,7 @@ private:
 
 void OperationsTest::fileAtOnceUsesTheStartingTexts() {
     click(form->Button4);
-    const QString line = "가동    FL 32w 형광등    * ComboBox3 EA ";
+    const QString line = complaintLine("가동", "", "", "FL 32w 형광등", "ComboBox3");
     QCOMPARE(record(), QStringList{line});
     QCOMPARE(pool(), QStringList{line});
     QCOMPARE(selection(), QStringList{});
@@ -64,13 +69,19 @@ void OperationsTest::filePickedChoices_data() {
     QTest::addColumn<int>("item");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("line");
-    QTest::newRow("305") << 0 << 3 << 9 << 0 << 1 << "가동   305 FL 32w 형광등    * 2 EA ";
-    QTest::newRow("named room") << 1 << 2 << 1 << 5 << 0 << "나동   2남자 화장실 환풍기    * 1 EA ";
-    QTest::newRow("1010") << 0 << 10 << 15 << 7 << 9 << "가동   1010 FPL 55w    * 10 EA ";
-    QTest::newRow("separators") << 10 << 0 << 14 << 21 << 2
-                                << "파동   ------ -----------------------    * 3 EA ";
-    QTest::newRow("trailing space item")
-        << 2 << 1 << 0 << 10 << 3 << "다동   1 FPX 26w     * 4 EA ";
+    // The line of the picked choices as the table of them gives them.
+    const auto row = [](const char* name, int building, int floor, int room, int item, int count) {
+        QTest::newRow(name) << building << floor << room << item << count
+                            << complaintLine(
+                                   choices("building field")[building],
+                                   choices("floor field")[floor], choices("room field")[room],
+                                   choices("item field")[item], choices("count field")[count]);
+    };
+    row("305", 0, 3, 9, 0, 1);
+    row("named room", 1, 2, 1, 5, 0);
+    row("1010", 0, 10, 15, 7, 9);
+    row("separators", 10, 0, 14, 21, 2);
+    row("trailing space item", 2, 1, 0, 10, 3);
 }
 
 void OperationsTest::filePickedChoices() {
@@ -97,7 +108,7 @@ void OperationsTest::fileTypedChoices() {
     typeInto(form->ComboBox2, "ZZ 전등 ");
     typeInto(form->ComboBox3, "12");
     click(form->Button4);
-    const QString line = "본관   B1 ZZ 전등     * 12 EA ";
+    const QString line = complaintLine("본관", "B1", "", "ZZ 전등 ", "12");
     QCOMPARE(record(), QStringList{line});
     QCOMPARE(pool(), QStringList{line});
     QCOMPARE(form->ComboBox1->count(), 11);
@@ -109,6 +120,21 @@ void OperationsTest::filingTwiceKeepsBothEntries() {
     QCOMPARE(record().size(), 2);
     QCOMPARE(record()[0], record()[1]);
     QCOMPARE(pool(), record());
+}
+
+void OperationsTest::filingLeavesTheSelectionAsItIs() {
+    form->Edit1->setText("moved");
+    click(form->Button3);
+    clickEntry(form->ListBox2, 0);
+    click(form->Button6);
+    clickEntry(form->ListBox3, 0);
+    click(form->Button4);
+    form->Edit1->setText("free");
+    click(form->Button3);
+    QCOMPARE(selection(), QStringList{"moved"});
+    QCOMPARE(form->ListBox3->selectedItems(), QList<QListWidgetItem*>{form->ListBox3->item(0)});
+    QCOMPARE(pool(),
+             (QStringList{complaintLine("가동", "", "", "FL 32w 형광등", "ComboBox3"), "free"}));
 }
 
 void OperationsTest::freeText() {
@@ -414,7 +440,7 @@ void OperationsTest::resetEmptiesListsAndFieldsButKeepsChoiceLists() {
     }
     QCOMPARE(form->Edit1->text(), QString());
     click(form->Button4);
-    QCOMPARE(record(), QStringList{"        *  EA "});
+    QCOMPARE(record(), QStringList{complaintLine("", "", "", "", "")});
 }
 
 WINDOW_TEST_MAIN(OperationsTest)

@@ -1,8 +1,10 @@
 // Long seeded random sessions on the real window: picking and typing in the choice fields,
 // free text, every button but print, clicks on entries and on empty list space, moves both
 // ways and reset. After every action: the record holds every line filed since the last
-// reset in filing order, pool and selection hold exactly those entries, each filed line is
-// the one composed from the fields at that moment, and the drop-down lists are unchanged.
+// reset in filing order; pool and selection hold exactly those entries, in the order a
+// model of them gives (filing appends to the pool, a move takes the selected entry to the end
+// of the other list); each filed line is the one composed from the fields at that moment;
+// and the drop-down lists are unchanged.
 //
 // SOAK_ACTIONS (default 2000) and SOAK_SEED (default 1) set the length and the sequence;
 // a failure names the seed and the action to replay it.
@@ -29,12 +31,17 @@ private:
     void check(const QString& what);
     QString randomText();
     QString composed() const;
+    // The model's side of a move: the entries selected in from, in order, go to the end of
+    // to's model.
+    static void move(const QListWidget* from, QStringList& fromModel, QStringList& toModel);
 
     std::unique_ptr<TForm1> form;
     QRandomGenerator random;
     QList<QComboBox*> fields;
     QList<QStringList> choiceLists;
     QStringList filed;
+    QStringList poolModel;
+    QStringList selectionModel;
     long step = 0;
 };
 
@@ -60,9 +67,9 @@ QString SoakTest::randomText() {
 }
 
 QString SoakTest::composed() const {
-    return form->ComboBox1->currentText() + "   " + form->ComboBox4->currentText() +
-           form->ComboBox5->currentText() + " " + form->ComboBox2->currentText() + "    * " +
-           form->ComboBox3->currentText() + " EA ";
+    return complaintLine(form->ComboBox1->currentText(), form->ComboBox4->currentText(),
+                         form->ComboBox5->currentText(), form->ComboBox2->currentText(),
+                         form->ComboBox3->currentText());
 }
 
 QString SoakTest::act(Action action) {
@@ -89,11 +96,13 @@ QString SoakTest::act(Action action) {
     case File: {
         // The record is checked against this after the action.
         filed << composed();
+        poolModel << filed.back();
         click(form->Button4);
         return "file";
     }
     case FileFree:
         filed << form->Edit1->text();
+        poolModel << filed.back();
         click(form->Button3);
         return "file free text";
     case ClickEntry:
@@ -105,14 +114,18 @@ QString SoakTest::act(Action action) {
         clickBelowEntries(list);
         return "click empty space in " + list->objectName();
     case Move:
+        move(form->ListBox2, poolModel, selectionModel);
         click(form->Button6);
         return ">";
     case Back:
+        move(form->ListBox3, selectionModel, poolModel);
         click(form->Button8);
         return "<";
     case Reset:
         click(form->Button5);
         filed.clear();
+        poolModel.clear();
+        selectionModel.clear();
         return "reset";
     }
     return {};
@@ -121,14 +134,29 @@ QString SoakTest::act(Action action) {
 void SoakTest::check(const QString& what) {
     const QString where = QString("step %1 (%2)").arg(step).arg(what);
     QVERIFY2(entries(form->ListBox1) == filed, qPrintable(where + ": record"));
-    QStringList held = entries(form->ListBox2) + entries(form->ListBox3);
+    QVERIFY2(entries(form->ListBox2) == poolModel, qPrintable(where + ": pool"));
+    QVERIFY2(entries(form->ListBox3) == selectionModel, qPrintable(where + ": selection"));
+    // The model itself loses nothing: together the lists hold every filed line.
+    QStringList held = poolModel + selectionModel;
     QStringList expected = filed;
     std::sort(held.begin(), held.end());
     std::sort(expected.begin(), expected.end());
-    QVERIFY2(held == expected, qPrintable(where + ": pool and selection"));
+    QVERIFY2(held == expected, qPrintable(where + ": pool and selection hold what was filed"));
     for (int i = 0; i < fields.size(); ++i) {
         QVERIFY2(items(fields[i]) == choiceLists[i], qPrintable(where + ": drop-down list"));
     }
+}
+
+void SoakTest::move(const QListWidget* from, QStringList& fromModel, QStringList& toModel) {
+    QList<int> rows;
+    for (int row = 0; row < from->count(); ++row) {
+        if (from->item(row)->isSelected())
+            rows << row;
+    }
+    for (int row : rows)
+        toModel << fromModel[row];
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row)
+        fromModel.removeAt(*row);
 }
 
 void SoakTest::randomSession() {
