@@ -8,8 +8,6 @@ import unittest
 import outside
 
 RECORD, POOL = "민원내역", "작업 대상"
-FILE_COMPOSED = "고른 건물, 층, 호실, 민원사항, 갯수로 민원 한 줄을 만들어 민원내역과 작업 대상에 넣습니다"
-FILE_FREE_TEXT = "별도 입력의 내용을 민원내역과 작업 대상에 넣습니다"
 ITEM = "FL 32w 형광등"  # the item field's text at start
 
 GADONG = ("r", "k", "e", "h", "d")  # 2-set keys for 가동; 동 is still being composed
@@ -42,9 +40,9 @@ class Composing:
     # syllable, the field's text once filed, the filed line).
     COMPLETIONS = [
         ("building", "건물", ("s", "k", "e", "h", "d"), "동", "나동",
-         f"나동    {ITEM}    * ComboBox3 EA "),
+         outside.complaint_line("나동", "", "", ITEM, "ComboBox3")),
         ("item", "민원사항", ("g", "k", "f", "f", "h"), "로", "할로겐 램프",
-         "가동    할로겐 램프    * ComboBox3 EA "),
+         outside.complaint_line("가동", "", "", "할로겐 램프", "ComboBox3")),
     ]
 
     def setUp(self):
@@ -63,7 +61,7 @@ class Composing:
         return self.app.child(self.field(name), "text")
 
     def free_text(self):
-        return self.app.find("text", "별도 입력")
+        return self.app.control("free-text box")
 
     def expect_value(self, control, expected, what):
         self.app.expect(lambda: self.app.value(control), expected, what)
@@ -161,7 +159,7 @@ class Composing:
 
     def print_dialog(self):
         self.desktop.keys("Tab")  # the print button comes next in the tab order
-        self.app.expect(lambda: self.app.is_focused(self.app.find("push button", "인쇄")), True,
+        self.app.expect(lambda: self.app.is_focused(self.app.control("print button")), True,
                         "the print button focused by Tab")
         self.desktop.keys("space")
         outside.wait_until(lambda: self.popups("dialog"), "the print dialog")
@@ -191,7 +189,7 @@ class Composing:
         self.expect_value(free, "가", "free-text box while 동 is composed")
         if leave:
             leave(self)
-        self.app.click(self.app.find("push button", "확 인", FILE_FREE_TEXT))
+        self.app.click(self.app.control("free-text file button"))
         self.expect_filed("가동")
         self.settle()
         self.assertEqual(self.app.value(free), "가동", f"free-text box after {way}")
@@ -208,15 +206,15 @@ class Composing:
         self.app.expect(lambda: self.app.is_showing(choices), True, "drop-down shown by Alt+Down")
         self.desktop.keys("Escape")
         self.app.expect(lambda: self.app.is_showing(choices), False, "drop-down closed by Esc")
-        self.app.click(self.app.find("push button", "확 인", FILE_COMPOSED))
-        self.expect_filed(f"신관    {ITEM}    * ComboBox3 EA ")
+        self.app.click(self.app.control("file button"))
+        self.expect_filed(outside.complaint_line("신관", "", "", ITEM, "ComboBox3"))
         self.settle()
         self.assertEqual(self.app.value(building), "신관", "building field")
 
     def complete_while_composing(self, name, keys, last, completed, line):
         text = self.retype(name, keys)
         self.app.expect(self.desktop.composing, last, f"{self.input_method}: composing")
-        self.app.click(self.app.find("push button", "확 인", FILE_COMPOSED))
+        self.app.click(self.app.control("file button"))
         self.expect_filed(line)
         self.settle()
         self.assertEqual(self.app.value(text), completed, f"choice field {name}")
@@ -229,7 +227,7 @@ class Composing:
         self.desktop.type("FL 2")
         self.expect_value(free, "FL 2", "free-text box with Latin letters")
         self.app.click(self.text_of("민원사항"))
-        self.app.click(self.app.find("push button", "확 인", FILE_FREE_TEXT))
+        self.app.click(self.app.control("free-text file button"))
         self.expect_filed("FL 2")
         self.assertEqual(self.app.value(free), "FL 2", "free-text box")
         self.assertEqual(self.app.value(self.text_of("민원사항")), ITEM, "item field")

@@ -7,20 +7,19 @@ import unittest
 import outside
 
 RECORD, POOL, SELECTION = "민원내역", "작업 대상", "작업 선택"
-FILE_FREE_TEXT = "별도 입력의 내용을 민원내역과 작업 대상에 넣습니다"
 
 
 class SelectionAndPrintTest(outside.TestCase):
     def file_free_text(self, *texts):
-        free_text = self.app.find("text", "별도 입력")
-        button = self.app.find("push button", "확 인", FILE_FREE_TEXT)
+        free_text = self.app.control("free-text box")
+        button = self.app.control("free-text file button")
         for text in texts:
             self.app.click(free_text)
             self.app.expect(lambda: self.app.value(free_text), "", "free-text box after a click")
             self.desktop.type(text)
             self.app.expect(lambda: self.app.value(free_text), text, "free-text box")
             self.app.click(button)
-        pool = self.app.find("list", POOL)
+        pool = self.app.control("work pool")
         self.app.expect(lambda: self.app.items(pool), list(texts), "work pool after filing")
         return pool
 
@@ -29,7 +28,7 @@ class SelectionAndPrintTest(outside.TestCase):
 
     def test_the_user_cannot_empty_a_lists_selection(self):
         pool = self.file_free_text("a", "b")
-        selection = self.app.find("list", SELECTION)
+        selection = self.app.control("work selection")
 
         # Ctrl+click on the selected pool entry: ">" still moves it. The entry is selected
         # from the one below, so that the Ctrl+click is no double click.
@@ -54,7 +53,7 @@ class SelectionAndPrintTest(outside.TestCase):
     def test_the_print_dialog_offers_no_page_range(self):
         # The desktop runs in the C locale, so Qt's dialog speaks English.
         pool = self.file_free_text("a")
-        self.app.click(self.app.find("push button", "인쇄"))
+        self.app.click(self.app.control("print button"))
         dialog = outside.wait_until(
             lambda: next((w for w in self.app.children(self.app.root)
                           if w.get_role_name() == "dialog" and self.app.is_showing(w)), None),
@@ -77,7 +76,7 @@ class SelectionAndPrintTest(outside.TestCase):
         self.desktop.keys("Escape")
         outside.wait_until(lambda: not self.app.is_showing(dialog), "the dialog to close")
         self.assertEqual(self.app.items(pool), ["a"], "work pool after the print dialog")
-        self.assertEqual(self.app.items(self.app.find("list", RECORD)), ["a"],
+        self.assertEqual(self.app.items(self.app.control("complaint record")), ["a"],
                          "complaint record after the print dialog")
 
 
