@@ -18,6 +18,7 @@ private slots:
     void textRoundTrips();
     void listEntriesKeepTextObjectAndOrder();
     void deletingTheSelectedEntryLeavesNoSelection();
+    void aListBoxHoldsOneSelectedEntryAtMost();
     void aMoveBetweenListBoxesCarriesTextAndObject();
     void settingAComboTextChoosesTheExactItem();
 };
@@ -80,6 +81,45 @@ void AdaptersTest::deletingTheSelectedEntryLeavesNoSelection() {
     list.setCurrentRow(0);
     list.Items().remove(1);
     QVERIFY(list.Items().isSelected(0));
+}
+
+// What a transfer relies on: whatever the user does, a list box has one entry selected at
+// most, so removing it never has to keep another selected.
+void AdaptersTest::aListBoxHoldsOneSelectedEntryAtMost() {
+    TListBox list;
+    for (const char16_t* t : {u"a", u"b", u"c", u"d"})
+        list.Items().add(t);
+    list.resize(200, 120);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const auto selectedCount = [&] {
+        std::size_t selected = 0;
+        for (std::size_t i = 0; i < list.Items().count(); ++i)
+            selected += list.Items().isSelected(i);
+        return selected;
+    };
+    const auto clickRow = [&](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
+                          list.visualItemRect(list.item(row)).center());
+    };
+    clickRow(0, {});
+    QCOMPARE(selectedCount(), 1u);
+    clickRow(2, Qt::ControlModifier);
+    QCOMPARE(selectedCount(), 1u);
+    clickRow(3, Qt::ShiftModifier);
+    QCOMPARE(selectedCount(), 1u);
+    QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(selectedCount(), 1u);
+    QTest::keyClick(&list, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(selectedCount(), 1u);
+    QVERIFY(list.Items().isSelected(2));
+    // Moving it leaves the list with none selected, and the rest in order.
+    TListBox other;
+    worklist::MoveSelectedEntries(list.Items(), other.Items());
+    QCOMPARE(selectedCount(), 0u);
+    QCOMPARE(other.Items().text(0), Text(u"c"));
+    QCOMPARE(list.Items().count(), 3u);
+    QCOMPARE(list.Items().text(2), Text(u"d"));
 }
 
 void AdaptersTest::aMoveBetweenListBoxesCarriesTextAndObject() {
