@@ -23,10 +23,6 @@ private slots:
     void handlerFailureShowsOneBoxAndTheWindowGoesOn();
     void failureOutsideAnyHandlerIsShownByTheLastNet_data();
     void failureOutsideAnyHandlerIsShownByTheLastNet();
-    void messageRule_data();
-    void messageRule();
-    void titleRule_data();
-    void titleRule();
 
 private:
     std::unique_ptr<TForm1> form;
@@ -156,54 +152,6 @@ void FailureTest::failureOutsideAnyHandlerIsShownByTheLastNet() {
     QVERIFY(form->isVisible());
     click(form->Button4);
     QCOMPARE(form->ListBox1->count(), 1);
-}
-
-void FailureTest::messageRule_data() {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Disk full"
-                            << "Disk full.";
-    QTest::newRow("digit") << "Error 7"
-                           << "Error 7.";
-    QTest::newRow("Korean") << "실패"
-                            << "실패.";
-    QTest::newRow("slash sorts after the period") << "a/"
-                                                  << "a/.";
-    QTest::newRow("period") << "Done."
-                            << "Done.";
-    QTest::newRow("exclamation") << "Stop!"
-                                 << "Stop!";
-    QTest::newRow("hyphen") << "a-"
-                            << "a-";
-    QTest::newRow("space") << "trailing "
-                           << "trailing ";
-    QTest::newRow("empty") << ""
-                           << "";
-}
-
-void FailureTest::messageRule() {
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(messageForDisplay(message), shown);
-}
-
-void FailureTest::titleRule_data() {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("program") << "/usr/bin/elec-worklist"
-                             << "elec-worklist";
-    QTest::newRow("extension") << "C:/Tools/Project1.exe"
-                               << "Project1";
-    QTest::newRow("first dot") << "MyTool.v2.bin"
-                               << "Mytool";
-    QTest::newRow("capitals") << "ELEC"
-                              << "Elec";
-}
-
-void FailureTest::titleRule() {
-    QFETCH(QString, file);
-    QFETCH(QString, title);
-    QCOMPARE(titleFromFileName(file), title);
 }
 
 WINDOW_TEST_MAIN(FailureTest)

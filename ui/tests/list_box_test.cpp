@@ -1,6 +1,6 @@
 // The list boxes of the real window: an entry too long for its row is still whole for
-// everything that reads it, type-ahead through the input method, and a selection that the
-// user can move but not empty.
+// everything that reads it, the input method staying on in a list, and a selection that the
+// user can move but not empty. (Type-ahead through the input method: platform/tests.)
 
 #include "form_driver.h"
 #include "test_main.h"
@@ -15,36 +15,6 @@
 using namespace driver;
 
 namespace {
-
-// One event from an input method: the syllable it shows as composing and the text it
-// commits.
-struct ImEvent {
-    QString preedit;
-    QString commit;
-};
-// The events one key press makes, whether a pause comes before it, and the entry selected
-// after it (empty: none).
-struct Key {
-    QList<ImEvent> events;
-    bool afterPause;
-    QString selected;
-};
-
-// s k e h d, a pause, e k with the Hangul engine on (2-set layout): 나동, then 다.
-// ibus commits a syllable left composing in an event of its own, after clearing it;
-// fcitx5 commits it together with the next syllable.
-const QList<Key> ibusKeys = {
-    {{{"ㄴ", ""}}, false, ""},       {{{"나", ""}}, false, "나동 2"},
-    {{{"낟", ""}}, false, "나동 2"}, {{{"", ""}, {"", "나"}, {"도", ""}}, false, "나동 2"},
-    {{{"동", ""}}, false, "나동 2"}, {{{"", ""}, {"", "동"}, {"ㄷ", ""}}, true, "나동 2"},
-    {{{"다", ""}}, false, "다동 3"},
-};
-const QList<Key> fcitxKeys = {
-    {{{"ㄴ", ""}}, false, ""},       {{{"나", ""}}, false, "나동 2"},
-    {{{"낟", ""}}, false, "나동 2"}, {{{"도", "나"}}, false, "나동 2"},
-    {{{"동", ""}}, false, "나동 2"}, {{{"ㄷ", "동"}}, true, "나동 2"},
-    {{{"다", ""}}, false, "다동 3"},
-};
 
 QString selectedText(const QListWidget* list) {
     const QList<QListWidgetItem*> selected = list->selectedItems();
@@ -77,8 +47,6 @@ private slots:
     }
 
     void cutRowStillCarriesTheWholeEntry();
-    void typeAheadFollowsTheInputMethod_data();
-    void typeAheadFollowsTheInputMethod();
     void inputMethodStaysOnInTheList();
     void selectionMovesButIsNeverEmptiedByTheUser_data();
     void selectionMovesButIsNeverEmptiedByTheUser();
@@ -130,42 +98,6 @@ void ListBoxTest::cutRowStillCarriesTheWholeEntry() {
     QApplication::setKeyboardInputInterval(60'000);
     typeText(form->ListBox1, "광");
     QCOMPARE(form->ListBox1->selectedItems(), QList<QListWidgetItem*>{form->ListBox1->item(1)});
-}
-
-void ListBoxTest::typeAheadFollowsTheInputMethod_data() {
-    QTest::addColumn<QList<Key>>("keys");
-    QTest::newRow("ibus") << ibusKeys;
-    QTest::newRow("fcitx5") << fcitxKeys;
-}
-
-void ListBoxTest::typeAheadFollowsTheInputMethod() {
-    QFETCH(QList<Key>, keys);
-    for (const QString& text : QStringList{"가동 1", "sk 라틴", "나동 2", "다동 3"})
-        fileFreeText(text);
-    clickBelowEntries(form->ListBox1);
-    QCOMPARE(QApplication::focusWidget(), form->ListBox1);
-    QCOMPARE(selectedText(form->ListBox1), QString());
-
-    // Keys of one word come well within the interval, however slow the machine; a pause is
-    // a short interval waited out.
-    QApplication::setKeyboardInputInterval(60'000);
-    QElapsedTimer sinceLastKey;
-    for (const Key& key : keys) {
-        if (key.afterPause) {
-            QApplication::setKeyboardInputInterval(50);
-            QTRY_VERIFY(sinceLastKey.hasExpired(50));
-        }
-        for (const ImEvent& sent : key.events) {
-            QInputMethodEvent event(sent.preedit, {});
-            event.setCommitString(sent.commit);
-            QCoreApplication::sendEvent(QGuiApplication::focusObject(), &event);
-        }
-        sinceLastKey.start();
-        QApplication::setKeyboardInputInterval(60'000);
-        QCOMPARE(selectedText(form->ListBox1), key.selected);
-    }
-    QCOMPARE(form->ListBox1->selectedItems().size(), 1);
-    QCOMPARE(entries(form->ListBox1), (QStringList{"가동 1", "sk 라틴", "나동 2", "다동 3"}));
 }
 
 void ListBoxTest::inputMethodStaysOnInTheList() {
