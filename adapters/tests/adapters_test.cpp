@@ -1,5 +1,7 @@
 // Text passes through the controls' adapters unchanged, and list entries keep their objects.
 
+#include "adapters/list_box_items.h"
+#include "adapters/text_field.h"
 #include "platform/application.h"
 #include "platform/combo_box.h"
 #include "platform/edit.h"
@@ -43,59 +45,65 @@ void AdaptersTest::textRoundTrips() {
     TComboBox box;
     box.addItems({"1", "2"});
     TListBox list;
-    edit.Field().setText(value);
-    box.Field().setText(value);
-    list.Items().add(value);
-    QCOMPARE(edit.Field().text(), value);
-    QCOMPARE(box.Field().text(), value);
-    QCOMPARE(list.Items().text(0), value);
+    LineEditText editText(&edit);
+    ComboBoxText boxText(&box);
+    ListBoxItems entries(&list);
+    editText.setText(value);
+    boxText.setText(value);
+    entries.add(value);
+    QCOMPARE(editText.text(), value);
+    QCOMPARE(boxText.text(), value);
+    QCOMPARE(entries.text(0), value);
     QCOMPARE(box.count(), 2);
 }
 
 void AdaptersTest::listEntriesKeepTextObjectAndOrder() {
     TListBox list;
+    ListBoxItems items(&list);
     int marker = 0;
-    list.Items().add(u"first");
-    list.Items().addObject(u"second", &marker);
-    list.Items().add(u"first");
-    QCOMPARE(list.Items().count(), 3u);
-    QCOMPARE(list.Items().text(1), Text(u"second"));
-    QCOMPARE(list.Items().object(1), static_cast<worklist::EntryObject>(&marker));
-    QCOMPARE(list.Items().object(0), nullptr);
-    list.Items().remove(0);
-    QCOMPARE(list.Items().text(0), Text(u"second"));
-    QCOMPARE(list.Items().text(1), Text(u"first"));
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, list.Items().text(2));
-    list.Items().clear();
-    QCOMPARE(list.Items().count(), 0u);
+    items.add(u"first");
+    items.addObject(u"second", &marker);
+    items.add(u"first");
+    QCOMPARE(items.count(), 3u);
+    QCOMPARE(items.text(1), Text(u"second"));
+    QCOMPARE(items.object(1), static_cast<worklist::EntryObject>(&marker));
+    QCOMPARE(items.object(0), nullptr);
+    items.remove(0);
+    QCOMPARE(items.text(0), Text(u"second"));
+    QCOMPARE(items.text(1), Text(u"first"));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, items.text(2));
+    items.clear();
+    QCOMPARE(items.count(), 0u);
 }
 
 void AdaptersTest::deletingTheSelectedEntryLeavesNoSelection() {
     TListBox list;
+    ListBoxItems items(&list);
     for (const char16_t* t : {u"a", u"b", u"c"})
-        list.Items().add(t);
+        items.add(t);
     list.setCurrentRow(1);
-    QVERIFY(list.Items().isSelected(1));
-    list.Items().remove(1);
+    QVERIFY(items.isSelected(1));
+    items.remove(1);
     QVERIFY(list.selectedItems().isEmpty());
     list.setCurrentRow(0);
-    list.Items().remove(1);
-    QVERIFY(list.Items().isSelected(0));
+    items.remove(1);
+    QVERIFY(items.isSelected(0));
 }
 
 // What a transfer relies on: whatever the user does, a list box has one entry selected at
 // most, so removing it never has to keep another selected.
 void AdaptersTest::aListBoxHoldsOneSelectedEntryAtMost() {
     TListBox list;
+    ListBoxItems items(&list);
     for (const char16_t* t : {u"a", u"b", u"c", u"d"})
-        list.Items().add(t);
+        items.add(t);
     list.resize(200, 120);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     const auto selectedCount = [&] {
         std::size_t selected = 0;
-        for (std::size_t i = 0; i < list.Items().count(); ++i)
-            selected += list.Items().isSelected(i);
+        for (std::size_t i = 0; i < items.count(); ++i)
+            selected += items.isSelected(i);
         return selected;
     };
     const auto clickRow = [&](int row, Qt::KeyboardModifiers modifiers) {
@@ -112,49 +120,52 @@ void AdaptersTest::aListBoxHoldsOneSelectedEntryAtMost() {
     QCOMPARE(selectedCount(), 1u);
     QTest::keyClick(&list, Qt::Key_Up, Qt::ShiftModifier);
     QCOMPARE(selectedCount(), 1u);
-    QVERIFY(list.Items().isSelected(2));
+    QVERIFY(items.isSelected(2));
     // Moving it leaves the list with none selected, and the rest in order.
     TListBox other;
-    worklist::MoveSelectedEntries(list.Items(), other.Items());
+    ListBoxItems otherItems(&other);
+    worklist::MoveSelectedEntries(items, otherItems);
     QCOMPARE(selectedCount(), 0u);
-    QCOMPARE(other.Items().text(0), Text(u"c"));
-    QCOMPARE(list.Items().count(), 3u);
-    QCOMPARE(list.Items().text(2), Text(u"d"));
+    QCOMPARE(otherItems.text(0), Text(u"c"));
+    QCOMPARE(items.count(), 3u);
+    QCOMPARE(items.text(2), Text(u"d"));
 }
 
 void AdaptersTest::aMoveBetweenListBoxesCarriesTextAndObject() {
     // The copy shares the source's text; it must still be a separate, whole entry.
     TListBox pool;
     TListBox selection;
+    ListBoxItems poolItems(&pool);
+    ListBoxItems selectionItems(&selection);
     int marker = 0;
     const Text long1(1 << 20, u'등');
-    pool.Items().add(u"first");
-    pool.Items().addObject(long1, &marker);
-    selection.Items().add(u"before");
+    poolItems.add(u"first");
+    poolItems.addObject(long1, &marker);
+    selectionItems.add(u"before");
     pool.setCurrentRow(1);
-    worklist::MoveSelectedEntries(pool.Items(), selection.Items());
-    QCOMPARE(pool.Items().count(), 1u);
-    QCOMPARE(pool.Items().text(0), Text(u"first"));
-    QCOMPARE(selection.Items().count(), 2u);
-    QCOMPARE(selection.Items().text(1), long1);
-    QCOMPARE(selection.Items().object(1), static_cast<worklist::EntryObject>(&marker));
-    QVERIFY(!selection.Items().isSelected(1));
+    worklist::MoveSelectedEntries(poolItems, selectionItems);
+    QCOMPARE(poolItems.count(), 1u);
+    QCOMPARE(poolItems.text(0), Text(u"first"));
+    QCOMPARE(selectionItems.count(), 2u);
+    QCOMPARE(selectionItems.text(1), long1);
+    QCOMPARE(selectionItems.object(1), static_cast<worklist::EntryObject>(&marker));
+    QVERIFY(!selectionItems.isSelected(1));
     selection.setCurrentRow(1);
-    worklist::MoveSelectedEntries(selection.Items(), pool.Items());
-    QCOMPARE(pool.Items().text(1), long1);
-    QCOMPARE(pool.Items().object(1), static_cast<worklist::EntryObject>(&marker));
-    QCOMPARE(selection.Items().count(), 1u);
+    worklist::MoveSelectedEntries(selectionItems, poolItems);
+    QCOMPARE(poolItems.text(1), long1);
+    QCOMPARE(poolItems.object(1), static_cast<worklist::EntryObject>(&marker));
+    QCOMPARE(selectionItems.count(), 1u);
 }
 
 void AdaptersTest::settingAComboTextChoosesTheExactItem() {
     TComboBox box;
     box.addItems({"", "FPX 26w ", "fpx 26w"});
-    box.Field().setText(u"fpx 26w");
+    ComboBoxText(&box).setText(u"fpx 26w");
     QCOMPARE(box.currentIndex(), 2);
-    box.Field().setText(u"FPX 26w");
+    ComboBoxText(&box).setText(u"FPX 26w");
     QCOMPARE(box.currentIndex(), -1);
     QCOMPARE(box.currentText(), QString("FPX 26w"));
-    box.Field().setText(u"");
+    ComboBoxText(&box).setText(u"");
     QCOMPARE(box.currentIndex(), 0);
     QCOMPARE(box.count(), 3);
 }
