@@ -2,6 +2,7 @@
 
 #include "form_driver.h"
 #include "test_main.h"
+#include "window_roles.h"
 
 #include <stdexcept>
 #include <utility>
@@ -63,8 +64,8 @@ void FailureTest::handlerFailureShowsOneBoxAndTheWindowGoesOn_data() {
     const Thrower abort = [] { throw EAbort("never shown"); };
     const Thrower standard = [] { throw std::runtime_error("not ours"); };
     const Thrower plain = [] { throw 42; };
-    for (const auto& [sender, signal] :
-         {std::pair{"Button4", SIGNAL(clicked())}, std::pair{"Edit1", SIGNAL(Click())}}) {
+    for (const auto& [sender, signal] : {std::pair{"file button", SIGNAL(clicked())},
+                                         std::pair{"free-text box", SIGNAL(Click())}}) {
         QTest::addRow("%s: Exception", sender)
             << sender << signal << exception << 1 << "목록을 채울 수 없습니다.";
         QTest::addRow("%s: derived", sender)
@@ -81,15 +82,15 @@ void FailureTest::handlerFailureShowsOneBoxAndTheWindowGoesOn() {
     QFETCH(Thrower, fail);
     QFETCH(int, boxes);
     QFETCH(QString, message);
-    auto* control = form->findChild<QWidget*>(sender);
-    QVERIFY(control);
+    QWidget* target = control(*form, sender);
+    QVERIFY(target);
     // A second handler of the event fails after the form's own one has run.
     FailingHandler handler(fail);
-    QVERIFY(connect(control, signal.toLatin1().constData(), &handler, SLOT(Click())));
+    QVERIFY(connect(target, signal.toLatin1().constData(), &handler, SLOT(Click())));
     const int escapedBefore = Application->EscapedFailures();
     {
         ModalWatcher watcher;
-        click(control);
+        click(target);
         // The box is modal: the click returns once it has been shown and closed.
         QCOMPARE(watcher.boxes.size(), boxes);
         if (boxes) {
@@ -100,11 +101,13 @@ void FailureTest::handlerFailureShowsOneBoxAndTheWindowGoesOn() {
     }
     // Caught where it arose: nothing reached the message loop's last net.
     QCOMPARE(Application->EscapedFailures(), escapedBefore);
-    control->disconnect(&handler);
+    target->disconnect(&handler);
     QVERIFY(form->isVisible());
-    click(form->Button4);
-    QCOMPARE(form->ListBox1->count(), sender == "Button4" ? 2 : 1);
-    QCOMPARE(form->ListBox2->count(), form->ListBox1->count());
+    click(control<TButton>(*form, "file button"));
+    QCOMPARE(control<TListBox>(*form, "complaint record")->count(),
+             sender == "file button" ? 2 : 1);
+    QCOMPARE(control<TListBox>(*form, "work pool")->count(),
+             control<TListBox>(*form, "complaint record")->count());
 }
 
 // An object whose event handling throws with no guard of its own, as code that overrides
@@ -150,8 +153,8 @@ void FailureTest::failureOutsideAnyHandlerIsShownByTheLastNet() {
     ++escapedOnPurpose;
     // The loop went on: the window still files.
     QVERIFY(form->isVisible());
-    click(form->Button4);
-    QCOMPARE(form->ListBox1->count(), 1);
+    click(control<TButton>(*form, "file button"));
+    QCOMPARE(control<TListBox>(*form, "complaint record")->count(), 1);
 }
 
 WINDOW_TEST_MAIN(FailureTest)

@@ -11,6 +11,7 @@
 
 #include "form_driver.h"
 #include "test_main.h"
+#include "window_roles.h"
 
 #include <QAbstractItemView>
 #include <QRandomGenerator>
@@ -49,7 +50,9 @@ void SoakTest::initTestCase() {
     // Let the drop-down take a mouse release soon after it opens, so picks stay quick.
     QApplication::setDoubleClickInterval(1);
     form = showForm();
-    fields = {form->ComboBox1, form->ComboBox4, form->ComboBox5, form->ComboBox2, form->ComboBox3};
+    fields = {control<TComboBox>(*form, "building field"), control<TComboBox>(*form, "floor field"),
+              control<TComboBox>(*form, "room field"), control<TComboBox>(*form, "item field"),
+              control<TComboBox>(*form, "count field")};
     for (QComboBox* box : fields)
         choiceLists << items(box);
 }
@@ -67,14 +70,17 @@ QString SoakTest::randomText() {
 }
 
 QString SoakTest::composed() const {
-    return complaintLine(form->ComboBox1->currentText(), form->ComboBox4->currentText(),
-                         form->ComboBox5->currentText(), form->ComboBox2->currentText(),
-                         form->ComboBox3->currentText());
+    return complaintLine(control<TComboBox>(*form, "building field")->currentText(),
+                         control<TComboBox>(*form, "floor field")->currentText(),
+                         control<TComboBox>(*form, "room field")->currentText(),
+                         control<TComboBox>(*form, "item field")->currentText(),
+                         control<TComboBox>(*form, "count field")->currentText());
 }
 
 QString SoakTest::act(Action action) {
     QComboBox* field = fields[random.bounded(fields.size())];
-    QListWidget* list = random.bounded(2) ? form->ListBox2 : form->ListBox3;
+    QListWidget* list = random.bounded(2) ? control<TListBox>(*form, "work pool")
+                                          : control<TListBox>(*form, "work selection");
     switch (action) {
     case Pick: {
         const int index = random.bounded(field->count());
@@ -90,20 +96,20 @@ QString SoakTest::act(Action action) {
         typeInto(field, randomText());
         return "type in " + field->objectName();
     case FreeText:
-        click(form->Edit1);
-        typeText(form->Edit1, randomText());
+        click(control<TEdit>(*form, "free-text box"));
+        typeText(control<TEdit>(*form, "free-text box"), randomText());
         return "free text";
     case File: {
         // The record is checked against this after the action.
         filed << composed();
         poolModel << filed.back();
-        click(form->Button4);
+        click(control<TButton>(*form, "file button"));
         return "file";
     }
     case FileFree:
-        filed << form->Edit1->text();
+        filed << control<TEdit>(*form, "free-text box")->text();
         poolModel << filed.back();
-        click(form->Button3);
+        click(control<TButton>(*form, "free-text file button"));
         return "file free text";
     case ClickEntry:
         if (list->count() == 0)
@@ -114,15 +120,15 @@ QString SoakTest::act(Action action) {
         clickBelowEntries(list);
         return "click empty space in " + list->objectName();
     case Move:
-        move(form->ListBox2, poolModel, selectionModel);
-        click(form->Button6);
+        move(control<TListBox>(*form, "work pool"), poolModel, selectionModel);
+        click(control<TButton>(*form, "move button"));
         return ">";
     case Back:
-        move(form->ListBox3, selectionModel, poolModel);
-        click(form->Button8);
+        move(control<TListBox>(*form, "work selection"), selectionModel, poolModel);
+        click(control<TButton>(*form, "back button"));
         return "<";
     case Reset:
-        click(form->Button5);
+        click(control<TButton>(*form, "reset button"));
         filed.clear();
         poolModel.clear();
         selectionModel.clear();
@@ -133,9 +139,12 @@ QString SoakTest::act(Action action) {
 
 void SoakTest::check(const QString& what) {
     const QString where = QString("step %1 (%2)").arg(step).arg(what);
-    QVERIFY2(entries(form->ListBox1) == filed, qPrintable(where + ": record"));
-    QVERIFY2(entries(form->ListBox2) == poolModel, qPrintable(where + ": pool"));
-    QVERIFY2(entries(form->ListBox3) == selectionModel, qPrintable(where + ": selection"));
+    QVERIFY2(entries(control<TListBox>(*form, "complaint record")) == filed,
+             qPrintable(where + ": record"));
+    QVERIFY2(entries(control<TListBox>(*form, "work pool")) == poolModel,
+             qPrintable(where + ": pool"));
+    QVERIFY2(entries(control<TListBox>(*form, "work selection")) == selectionModel,
+             qPrintable(where + ": selection"));
     // The model itself loses nothing: together the lists hold every filed line.
     QStringList held = poolModel + selectionModel;
     QStringList expected = filed;
