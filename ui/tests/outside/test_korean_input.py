@@ -5,7 +5,6 @@ import unittest
 
 import outside
 
-RECORD, POOL = "민원내역", "작업 대상"
 
 
 class KoreanInput:
@@ -18,9 +17,9 @@ class KoreanInput:
         self.app.expect(lambda: self.app.value(control), committed, what)
 
     def expect_filed(self, line):
-        for list_name in (RECORD, POOL):
-            listed = self.app.find("list", list_name)
-            self.app.expect(lambda: self.app.items(listed), [line], f"list {list_name}")
+        for role in ("complaint record", "work pool"):
+            listed = self.app.control(role)
+            self.app.expect(lambda: self.app.items(listed), [line], role)
 
     def test_free_text_box(self):
         free_text = self.app.control("free-text box")
@@ -31,7 +30,7 @@ class KoreanInput:
         self.expect_filed("가동")
 
     def test_choice_field(self):
-        building = self.app.find("combo box", "건물")
+        building = self.app.control("building field")
         self.app.click(self.app.child(building, "text"))
         self.desktop.keys("ctrl+a")
         self.type_hangul(building, ["q", "h", "s", "r", "h", "k", "s"], "본", "관",

@@ -38,7 +38,7 @@ class SelectionAndPrintTest(outside.TestCase):
         x, y = self.app.center(self.entry(pool, "a"))
         self.desktop.run(["xdotool", "mousemove", str(x), str(y),
                           "keydown", "ctrl", "click", "1", "keyup", "ctrl"])
-        self.app.click(self.app.find("push button", ">"))
+        self.app.click(self.app.control("move button"))
         self.app.expect(lambda: (self.app.items(pool), self.app.items(selection)),
                         (["b"], ["a"]), "work pool and selection after Ctrl+click, then >")
 
@@ -46,7 +46,7 @@ class SelectionAndPrintTest(outside.TestCase):
         self.app.click(self.entry(selection, "a"))
         self.app.expect(lambda: self.app.selected(selection), ["a"], "selection after a click")
         self.desktop.keys("ctrl+space")
-        self.app.click(self.app.find("push button", "<"))
+        self.app.click(self.app.control("back button"))
         self.app.expect(lambda: (self.app.items(pool), self.app.items(selection)),
                         (["b", "a"], []), "work pool and selection after Ctrl+Space, then <")
 

@@ -147,7 +147,8 @@ class WindowTest(outside.TestCase):
         for count in ("1", "2", "3"):
             self.pick("갯수", count)
             self.app.click(self.app.control("file button"))
-        lines = [outside.complaint_line("가동", "", "", "FL 32w 형광등", count) for count in ("1", "2", "3")]
+        lines = [outside.complaint_line("가동", "", "", "FL 32w 형광등", count)
+                 for count in ("1", "2", "3")]
         self.expect_entries(POOL, lines)
 
         pool = self.app.control("work pool")
@@ -169,11 +170,12 @@ class WindowTest(outside.TestCase):
     def test_reset_empties_the_lists_and_fields_and_keeps_the_choices(self):
         self.pick("건물", "나동")
         self.app.click(self.app.control("file button"))
-        self.expect_entries(RECORD, [outside.complaint_line("나동", "", "", "FL 32w 형광등", "ComboBox3")])
+        line = outside.complaint_line("나동", "", "", "FL 32w 형광등", "ComboBox3")
+        self.expect_entries(RECORD, [line])
         pool = self.app.control("work pool")
         self.app.click(self.app.children(pool)[0])
         self.app.click(self.app.control("move button"))
-        self.expect_entries(SELECTION, [outside.complaint_line("나동", "", "", "FL 32w 형광등", "ComboBox3")])
+        self.expect_entries(SELECTION, [line])
 
         self.app.click(self.app.control("reset button"))
         for list_name in (RECORD, POOL, SELECTION):
