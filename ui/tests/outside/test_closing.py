@@ -10,8 +10,15 @@ import outside
 
 class ClosingTest(outside.TestCase):
     def close_with_the_window_manager(self):
-        outside.wait_until(lambda: self.app._has_state(self.app.window, "active"),
-                           "the program's window to be active")
+        # Alt+F4 closes the window the window manager holds active, which it may make so a
+        # little after the program's window reads as active through AT-SPI.
+        window = outside.wait_until(
+            lambda: self.desktop.output(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                         str(self.app.process.pid), "--name", "^Form1$"]).split(),
+            "the program's window on the X server")[0]
+        outside.wait_until(
+            lambda: self.desktop.output(["xdotool", "getactivewindow"]).strip() == window,
+            "the window manager to hold the program's window active")
         self.desktop.keys("alt+F4")
         self.assertEqual(self.app.exit_code(), 0, "exit code after Alt+F4")
 
