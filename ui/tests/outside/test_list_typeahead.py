@@ -10,8 +10,11 @@ import outside
 
 RECORD = "민원내역"
 ENTRIES = ["가동 1", "sk 라틴", "나동 2", "다동 3"]
-# Longer than the half second that groups keys into one search.
-PAUSE = 1.0
+# Keys typed less than half a second apart form one search; the in-process type-ahead test
+# (platform/tests/type_ahead_test.cpp) pins that half second. Here a pause only has to be
+# longer, also for a program that takes the last key a little after it was sent.
+KEY_INTERVAL = 0.5
+PAUSE = 2 * KEY_INTERVAL
 # The key that turns the Hangul engine on and off.
 TOGGLE = {"ibus": "shift+space", "fcitx5": "ctrl+space"}
 
