@@ -7,6 +7,7 @@
 #include "Unit1.h"
 
 #include "platform/application.h"
+#include "worklist/complaint_entry.h"
 
 #include <QAbstractItemView>
 #include <QStyledItemDelegate>
@@ -83,7 +84,8 @@ struct Lists {
 };
 
 QString shortEntry(int i) {
-    return QString("가동   %1 FL 32w 형광등    * 2 EA ").arg(i);
+    return QString::fromStdU16String(worklist::complaintLine(
+        u"가동", QString::number(i).toStdU16String(), u"", u"FL 32w 형광등", u"2"));
 }
 
 Lists shortEntries(int count) {

@@ -5,20 +5,29 @@
 #include "Unit1.h"
 
 #include "platform/application.h"
+#include "adapters/list_box_items.h"
 #include "platform/list_box.h"
+#include "worklist/complaint_entry.h"
 #include "worklist/transfer.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
+QString line(const QString& building, const QString& floor, const QString& room,
+             const QString& item, const QString& count) {
+    return QString::fromStdU16String(worklist::complaintLine(
+        building.toStdU16String(), floor.toStdU16String(), room.toStdU16String(),
+        item.toStdU16String(), count.toStdU16String()));
+}
+
 std::unique_ptr<TForm1> formWithPool(int entries) {
     auto form = std::make_unique<TForm1>();
     form->show();
     for (int i = 0; i < entries; ++i) {
-        const QString line = QString("가동   %1 FL 32w 형광등    * 2 EA ").arg(i);
-        form->ListBox1->addItem(line);
-        form->ListBox2->addItem(line);
+        const QString filed = line("가동", QString::number(i), "", "FL 32w 형광등", "2");
+        form->ListBox1->addItem(filed);
+        form->ListBox2->addItem(filed);
     }
     return form;
 }
@@ -33,12 +42,11 @@ void FileComplaint_RawAppends(benchmark::State& state) {
     auto form = formWithPool(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         // What the handler must do at the least: read five texts, build the line, append twice.
-        const QString line = form->ComboBox1->currentText() + "   " +
-                             form->ComboBox4->currentText() + form->ComboBox5->currentText() + " " +
-                             form->ComboBox2->currentText() + "    * " +
-                             form->ComboBox3->currentText() + " EA ";
-        form->ListBox1->addItem(line);
-        form->ListBox2->addItem(line);
+        const QString filed = line(form->ComboBox1->currentText(), form->ComboBox4->currentText(),
+                                   form->ComboBox5->currentText(), form->ComboBox2->currentText(),
+                                   form->ComboBox3->currentText());
+        form->ListBox1->addItem(filed);
+        form->ListBox2->addItem(filed);
     }
 }
 

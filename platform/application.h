@@ -42,9 +42,11 @@ public:
 
     QPointer<QWidget> MainForm;
 
-    // Event delivery, the last net: a failure that got past its handler's guard is shown
-    // here and the loop goes on. By then it has unwound through Qt's code, which is built
-    // without exception support, so none should arrive; EscapedFailures counts those that do.
+    // Event delivery, the last net: a failure thrown by code that handles an event with no
+    // guard of its own (an event() or event filter not run through RunHandler) is shown here
+    // and the loop goes on. It has unwound through Qt's event delivery on the way, which
+    // runs none of Qt's clean-up there, so handlers use RunHandler and none should arrive;
+    // EscapedFailures counts those that do.
     bool notify(QObject* receiver, QEvent* event) override;
     int EscapedFailures() const { return escapedFailures_; }
 

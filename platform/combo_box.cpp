@@ -5,7 +5,7 @@
 #include <QWheelEvent>
 #include <limits>
 
-TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), field_(this), composition_(this) {
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), composition_(this) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     // Qt's completer keeps the typed spelling; completing here gives the item's own.
@@ -15,6 +15,14 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), field_(this), composi
     // Qt's WheelFocus would let a wheel turned over the box take the focus and change the
     // choice; the user scrolling past a field must not change the job they file.
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void TComboBox::setText(const QString& value) {
+    setCurrentIndex(findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    setEditText(value);
+    // Show the start of a long text, as a field without focus does.
+    if (QLineEdit* edit = lineEdit())
+        edit->home(false);
 }
 
 void TComboBox::keyPressEvent(QKeyEvent* event) {

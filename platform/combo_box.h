@@ -1,7 +1,6 @@
 #pragma once
 
 #include "composition.h"
-#include "text_field.h"
 
 #include <QComboBox>
 
@@ -17,8 +16,8 @@ class TComboBox : public QComboBox {
 public:
     explicit TComboBox(QWidget* parent = nullptr);
 
-    void setText(const QString& text) { field_.setText(toText(text)); }
-    worklist::TextField& Field() { return field_; }
+    // Chooses the item that reads exactly so, if any, and shows the text in any case.
+    void setText(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -28,6 +27,5 @@ protected:
 
 private:
     void completeTyped();
-    ComboBoxText field_;
     Composition composition_;
 };

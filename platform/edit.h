@@ -1,7 +1,6 @@
 #pragma once
 
 #include "composition.h"
-#include "text_field.h"
 
 #include <QLineEdit>
 #include <limits>
@@ -13,12 +12,9 @@ class TEdit : public QLineEdit {
 
 public:
     // No length limit: Qt's default of 32767 characters would cut long pasted text.
-    explicit TEdit(QWidget* parent = nullptr)
-        : QLineEdit(parent), field_(this), composition_(this) {
+    explicit TEdit(QWidget* parent = nullptr) : QLineEdit(parent), composition_(this) {
         setMaxLength(std::numeric_limits<int>::max());
     }
-
-    worklist::TextField& Field() { return field_; }
 
 signals:
     void Click();
@@ -29,6 +25,5 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    LineEditText field_;
     Composition composition_;
 };

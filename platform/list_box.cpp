@@ -1,103 +1,15 @@
 #include "list_box.h"
 
 #include "list_row_delegate.h"
-#include "text_field.h"
 
 #include <QInputMethodEvent>
-#include <algorithm>
-#include <stdexcept>
 
-namespace {
-constexpr int ObjectRole = Qt::UserRole;
-}
-
-std::size_t ListBoxItems::count() const {
-    return static_cast<std::size_t>(list_->count());
-}
-
-QListWidgetItem* ListBoxItems::at(std::size_t index) const {
-    QListWidgetItem* item = index < count() ? list_->item(static_cast<int>(index)) : nullptr;
-    if (!item)
-        throw std::out_of_range("list box index out of range");
-    return item;
-}
-
-worklist::Text ListBoxItems::text(std::size_t index) const {
-    return toText(at(index)->text());
-}
-
-worklist::EntryObject ListBoxItems::object(std::size_t index) const {
-    return reinterpret_cast<worklist::EntryObject>(at(index)->data(ObjectRole).value<quintptr>());
-}
-
-bool ListBoxItems::isSelected(std::size_t index) const {
-    at(index);
-    // A transfer asks for every row in turn; the selection's rows are read once and kept
-    // until the list or its selection changes. Asking Qt's selection model row by row
-    // instead makes a move there and back with 100 000 entries take 23 ms rather than 10 ms
-    // (bench/operations_bench, MoveEntry_HandlersAskingQt), longer than a frame.
-    if (!selectedRows_) {
-        selectedRows_.emplace();
-        for (const QModelIndex& selected : list_->selectionModel()->selectedIndexes()) {
-            selectedRows_->push_back(static_cast<std::size_t>(selected.row()));
-        }
-        std::sort(selectedRows_->begin(), selectedRows_->end());
-    }
-    return std::binary_search(selectedRows_->begin(), selectedRows_->end(), index);
-}
-
-void ListBoxItems::add(const worklist::Text& text) {
-    addObject(text, nullptr);
-}
-
-void ListBoxItems::addObject(const worklist::Text& text, worklist::EntryObject object) {
-    auto* item = new QListWidgetItem(fromText(text));
-    if (object)
-        item->setData(ObjectRole, reinterpret_cast<quintptr>(object));
-    list_->addItem(item);
-}
-
-void ListBoxItems::addCopyOf(const worklist::EntryList& source, std::size_t index) {
-    // Between two list boxes the new entry shares Qt's text with the old one: a move costs
-    // the same for a megabyte entry as for a short one.
-    if (const auto* boxSource = dynamic_cast<const ListBoxItems*>(&source)) {
-        list_->addItem(boxSource->at(index)->clone());
-        return;
-    }
-    worklist::EntryList::addCopyOf(source, index);
-}
-
-void ListBoxItems::remove(std::size_t index) {
-    const bool wasSelected = isSelected(index);
-    delete list_->takeItem(static_cast<int>(index));
-    // Qt would pass the selection on to a neighbour; a list box is left with none.
-    if (wasSelected)
-        list_->clearSelection();
-}
-
-void ListBoxItems::clear() {
-    list_->clear();
-}
-
-TListBox::TListBox(QWidget* parent) : QListWidget(parent), items_(this) {
-    const auto forget = [this] { items_.forgetSelection(); };
-    connect(model(), &QAbstractItemModel::rowsInserted, this, forget);
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, forget);
-    connect(model(), &QAbstractItemModel::rowsMoved, this, forget);
-    connect(model(), &QAbstractItemModel::modelReset, this, forget);
-    connect(model(), &QAbstractItemModel::layoutChanged, this, forget);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, forget);
+TListBox::TListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
     // Every entry is one line of the same height, so Qt need not measure each one.
     setUniformItemSizes(true);
     setItemDelegate(new ListRowDelegate(this));
-}
-
-TListBox::~TListBox() {
-    // Qt empties the model after this object's members are gone; stop telling them.
-    model()->disconnect(this);
-    selectionModel()->disconnect(this);
 }
 
 void TListBox::selectFirstStartingWith(const QString& text) {

@@ -1,38 +1,8 @@
 #pragma once
 
 #include "type_ahead.h"
-#include "worklist/fields.h"
 
 #include <QListWidget>
-#include <optional>
-#include <vector>
-
-// The entries of a list box as the work list sees them. An entry's object rides along in
-// its user data.
-class ListBoxItems : public worklist::EntryList {
-public:
-    explicit ListBoxItems(QListWidget* list) : list_(list) {}
-
-    std::size_t count() const override;
-    worklist::Text text(std::size_t index) const override;
-    worklist::EntryObject object(std::size_t index) const override;
-    bool isSelected(std::size_t index) const override;
-    void add(const worklist::Text& text) override;
-    void addObject(const worklist::Text& text, worklist::EntryObject object) override;
-    void addCopyOf(const worklist::EntryList& source, std::size_t index) override;
-    void remove(std::size_t index) override;
-    void clear() override;
-
-    // Called by the list box whenever its rows or its selection change.
-    void forgetSelection() { selectedRows_.reset(); }
-
-private:
-    QListWidgetItem* at(std::size_t index) const;
-    QListWidget* list_;
-    // A copy of the selected rows that Qt's selection model holds: it halves a move through
-    // a long list (see isSelected).
-    mutable std::optional<std::vector<std::size_t>> selectedRows_;
-};
 
 // A single-selection list that keeps its entries in the order they were added. Typing,
 // also through an input method, selects the first entry that begins with the text typed
@@ -42,9 +12,6 @@ class TListBox : public QListWidget {
 
 public:
     explicit TListBox(QWidget* parent = nullptr);
-    ~TListBox() override;
-
-    worklist::EntryList& Items() { return items_; }
 
     void keyboardSearch(const QString& search) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -56,6 +23,5 @@ protected:
 
 private:
     void selectFirstStartingWith(const QString& text);
-    ListBoxItems items_;
     TypeAhead typeAhead_;
 };

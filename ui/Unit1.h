@@ -4,6 +4,8 @@
 
 #include "platform/form.h"
 
+#include <memory>
+
 // The main window. Its controls come from the layout (Unit1.ui) in their declared order;
 // each event runs one handler, and each handler is one call into the work list or the
 // print dialog, run under RunHandler so that a failure is shown where it arises.
@@ -12,6 +14,7 @@ class TForm1 : public TForm, public Ui::TForm1 {
 
 public:
     explicit TForm1(QWidget* Owner = nullptr);
+    ~TForm1() override;
 
 public slots:
     void Button4Click(QObject* Sender = nullptr);
@@ -23,7 +26,9 @@ public slots:
     void Button2Click(QObject* Sender = nullptr);
 
 private:
-    worklist::ChoiceFields Choices();
+    // The controls as the work list reads and changes them, made once the layout is set up.
+    struct WorkListView;
+    std::unique_ptr<WorkListView> work_;
 };
 
 extern TForm1* Form1;

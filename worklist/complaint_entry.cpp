@@ -2,18 +2,28 @@
 
 namespace worklist {
 
-Text composeComplaintLine(const ChoiceFields& choices) {
-    Text line = choices.building.text();
+Text complaintLine(const Text& building, const Text& floor, const Text& room, const Text& item,
+                   const Text& count) {
+    Text line = building;
     line += u"   ";
-    line += choices.floor.text();
-    line += choices.room.text();
+    line += floor;
+    line += room;
     line += u" ";
-    line += choices.item.text();
+    line += item;
     line += u"   ";
     line += u" * ";
-    line += choices.count.text();
+    line += count;
     line += u" EA ";
     return line;
+}
+
+Text composeComplaintLine(const ChoiceFields& choices) {
+    // Read one by one, in this order: a field may change between two reads.
+    Text building = choices.building.text();
+    Text floor = choices.floor.text();
+    Text room = choices.room.text();
+    Text item = choices.item.text();
+    return complaintLine(building, floor, room, item, choices.count.text());
 }
 
 void fileComplaintLine(const ChoiceFields& choices, EntryList& record, EntryList& pool) {

@@ -4,8 +4,13 @@
 
 namespace worklist {
 
-// The complaint line: "<building>   <floor><room> <item>    * <count> EA ".
-// The floor and room run together so that "3" and "05" read as room 305.
+// The complaint line of five texts: "<building>   <floor><room> <item>    * <count> EA ".
+// The floor and room run together so that "3" and "05" read as room 305. Everything that
+// writes out a complaint line composes it here.
+Text complaintLine(const Text& building, const Text& floor, const Text& room, const Text& item,
+                   const Text& count);
+
+// The complaint line of what the choice fields hold, each read once, in that order.
 Text composeComplaintLine(const ChoiceFields& choices);
 
 // Files the composed line in the complaint record, then composes it again from the

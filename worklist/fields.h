@@ -19,6 +19,9 @@ public:
 using EntryObject = const void*;
 
 // What the work list needs of a list box: its ordered entries and their selection.
+// One entry at most is selected: removing the selected entry may leave the list with no
+// selection at all (a list box does), so a transfer never relies on a second selected entry
+// staying selected while another is removed.
 class EntryList {
 public:
     virtual ~EntryList() = default;
@@ -34,6 +37,7 @@ public:
     virtual void addCopyOf(const EntryList& source, std::size_t index) {
         addObject(source.text(index), source.object(index));
     }
+    // Removing the selected entry may clear the selection.
     virtual void remove(std::size_t index) = 0;
     virtual void clear() = 0;
 };

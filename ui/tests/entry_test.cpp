@@ -36,6 +36,8 @@ void EntryTest::closingTheWindowEndsTheProgramWithZero() {
     });
     closer.start(50);
     ModalWatcher watcher;
+    // The entry returns 0 whatever happens; that the built program, its window closed by the
+    // window manager, ends by itself with 0 is checked from outside (outside/test_closing.py).
     QCOMPARE(RunApplication(Form1), 0);
     QVERIFY(Form1);
     QCOMPARE(Application->MainForm.data(), static_cast<QWidget*>(Form1));

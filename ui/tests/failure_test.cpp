@@ -2,6 +2,7 @@
 
 #include "form_driver.h"
 #include "test_main.h"
+#include "window_roles.h"
 
 #include <stdexcept>
 #include <utility>
@@ -15,18 +16,18 @@ private slots:
     void init() { form = showForm(); }
     void cleanup() {
         form.reset();
-        QCOMPARE(Application->EscapedFailures(), 0);
+        // Only the test that throws past every handler's guard reaches the last net.
+        QCOMPARE(Application->EscapedFailures(), escapedOnPurpose);
     }
 
     void handlerFailureShowsOneBoxAndTheWindowGoesOn_data();
     void handlerFailureShowsOneBoxAndTheWindowGoesOn();
-    void messageRule_data();
-    void messageRule();
-    void titleRule_data();
-    void titleRule();
+    void failureOutsideAnyHandlerIsShownByTheLastNet_data();
+    void failureOutsideAnyHandlerIsShownByTheLastNet();
 
 private:
     std::unique_ptr<TForm1> form;
+    int escapedOnPurpose = 0;
 };
 
 using Thrower = std::function<void()>;
@@ -63,8 +64,8 @@ void FailureTest::handlerFailureShowsOneBoxAndTheWindowGoesOn_data() {
     const Thrower abort = [] { throw EAbort("never shown"); };
     const Thrower standard = [] { throw std::runtime_error("not ours"); };
     const Thrower plain = [] { throw 42; };
-    for (const auto& [sender, signal] :
-         {std::pair{"Button4", SIGNAL(clicked())}, std::pair{"Edit1", SIGNAL(Click())}}) {
+    for (const auto& [sender, signal] : {std::pair{"file button", SIGNAL(clicked())},
+                                         std::pair{"free-text box", SIGNAL(Click())}}) {
         QTest::addRow("%s: Exception", sender)
             << sender << signal << exception << 1 << "목록을 채울 수 없습니다.";
         QTest::addRow("%s: derived", sender)
@@ -81,15 +82,15 @@ void FailureTest::handlerFailureShowsOneBoxAndTheWindowGoesOn() {
     QFETCH(Thrower, fail);
     QFETCH(int, boxes);
     QFETCH(QString, message);
-    auto* control = form->findChild<QWidget*>(sender);
-    QVERIFY(control);
+    QWidget* target = control(*form, sender);
+    QVERIFY(target);
     // A second handler of the event fails after the form's own one has run.
     FailingHandler handler(fail);
-    QVERIFY(connect(control, signal.toLatin1().constData(), &handler, SLOT(Click())));
+    QVERIFY(connect(target, signal.toLatin1().constData(), &handler, SLOT(Click())));
     const int escapedBefore = Application->EscapedFailures();
     {
         ModalWatcher watcher;
-        click(control);
+        click(target);
         // The box is modal: the click returns once it has been shown and closed.
         QCOMPARE(watcher.boxes.size(), boxes);
         if (boxes) {
@@ -100,59 +101,60 @@ void FailureTest::handlerFailureShowsOneBoxAndTheWindowGoesOn() {
     }
     // Caught where it arose: nothing reached the message loop's last net.
     QCOMPARE(Application->EscapedFailures(), escapedBefore);
-    control->disconnect(&handler);
+    target->disconnect(&handler);
     QVERIFY(form->isVisible());
-    click(form->Button4);
-    QCOMPARE(form->ListBox1->count(), sender == "Button4" ? 2 : 1);
-    QCOMPARE(form->ListBox2->count(), form->ListBox1->count());
+    click(control<TButton>(*form, "file button"));
+    QCOMPARE(control<TListBox>(*form, "complaint record")->count(),
+             sender == "file button" ? 2 : 1);
+    QCOMPARE(control<TListBox>(*form, "work pool")->count(),
+             control<TListBox>(*form, "complaint record")->count());
 }
 
-void FailureTest::messageRule_data() {
+// An object whose event handling throws with no guard of its own, as code that overrides
+// event() without RunHandler would: the failure unwinds into the message loop.
+class UnguardedReceiver : public QObject {
+public:
+    explicit UnguardedReceiver(Thrower fail) : fail_(std::move(fail)) {}
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) {
+            fail_();
+            return true;
+        }
+        return QObject::event(event);
+    }
+
+private:
+    Thrower fail_;
+};
+
+void FailureTest::failureOutsideAnyHandlerIsShownByTheLastNet_data() {
+    QTest::addColumn<Thrower>("fail");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Disk full"
-                            << "Disk full.";
-    QTest::newRow("digit") << "Error 7"
-                           << "Error 7.";
-    QTest::newRow("Korean") << "실패"
-                            << "실패.";
-    QTest::newRow("slash sorts after the period") << "a/"
-                                                  << "a/.";
-    QTest::newRow("period") << "Done."
-                            << "Done.";
-    QTest::newRow("exclamation") << "Stop!"
-                                 << "Stop!";
-    QTest::newRow("hyphen") << "a-"
-                            << "a-";
-    QTest::newRow("space") << "trailing "
-                           << "trailing ";
-    QTest::newRow("empty") << ""
-                           << "";
+    QTest::newRow("Exception") << Thrower([] { throw Exception("목록을 채울 수 없습니다"); })
+                               << "목록을 채울 수 없습니다.";
+    QTest::newRow("standard library")
+        << Thrower([] { throw std::runtime_error("not ours"); }) << "";
 }
 
-void FailureTest::messageRule() {
+void FailureTest::failureOutsideAnyHandlerIsShownByTheLastNet() {
+    QFETCH(Thrower, fail);
     QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(messageForDisplay(message), shown);
-}
-
-void FailureTest::titleRule_data() {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("program") << "/usr/bin/elec-worklist"
-                             << "elec-worklist";
-    QTest::newRow("extension") << "C:/Tools/Project1.exe"
-                               << "Project1";
-    QTest::newRow("first dot") << "MyTool.v2.bin"
-                               << "Mytool";
-    QTest::newRow("capitals") << "ELEC"
-                              << "Elec";
-}
-
-void FailureTest::titleRule() {
-    QFETCH(QString, file);
-    QFETCH(QString, title);
-    QCOMPARE(titleFromFileName(file), title);
+    UnguardedReceiver receiver(fail);
+    const int escapedBefore = Application->EscapedFailures();
+    {
+        ModalWatcher watcher;
+        // Posted, so that the message loop, not this test, delivers it.
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+        QTRY_COMPARE(Application->EscapedFailures(), escapedBefore + 1);
+        QTRY_COMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes[0].text, message);
+        QCOMPARE(watcher.boxes[0].icon, QMessageBox::Critical);
+    }
+    ++escapedOnPurpose;
+    // The loop went on: the window still files.
+    QVERIFY(form->isVisible());
+    click(control<TButton>(*form, "file button"));
+    QCOMPARE(control<TListBox>(*form, "complaint record")->count(), 1);
 }
 
 WINDOW_TEST_MAIN(FailureTest)

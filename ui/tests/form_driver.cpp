@@ -1,5 +1,7 @@
 #include "form_driver.h"
 
+#include "worklist/complaint_entry.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
@@ -9,6 +11,13 @@
 #include <QWheelEvent>
 
 namespace driver {
+
+QString complaintLine(const QString& building, const QString& floor, const QString& room,
+                      const QString& item, const QString& count) {
+    return QString::fromStdU16String(worklist::complaintLine(
+        building.toStdU16String(), floor.toStdU16String(), room.toStdU16String(),
+        item.toStdU16String(), count.toStdU16String()));
+}
 
 std::unique_ptr<TForm1> showForm() {
     auto form = std::make_unique<TForm1>();

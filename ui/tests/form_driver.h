@@ -33,6 +33,9 @@ void clickEntry(QListWidget* list, int row);
 void clickBelowEntries(QListWidget* list);
 
 QStringList entries(const QListWidget* list);
+// The complaint line of five texts, composed by the work list's own rule.
+QString complaintLine(const QString& building, const QString& floor, const QString& room,
+                      const QString& item, const QString& count);
 QStringList items(const QComboBox* box);
 
 // What a modal window showed while an action ran; the watcher closes each one it sees

@@ -2,6 +2,7 @@
 
 #include "form_driver.h"
 #include "test_main.h"
+#include "window_roles.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -41,30 +42,30 @@ void HostileTextTest::pastedTextIsFiledAndMovedUnchanged_data() {
 
 void HostileTextTest::pastedTextIsFiledAndMovedUnchanged() {
     QFETCH(QString, text);
-    paste(form->ComboBox1->lineEdit(), text);
-    paste(form->ComboBox3->lineEdit(), text);
-    paste(form->Edit1, text);
-    QCOMPARE(form->ComboBox1->currentText(), text);
-    QCOMPARE(form->Edit1->text(), text);
+    paste(control<TComboBox>(*form, "building field")->lineEdit(), text);
+    paste(control<TComboBox>(*form, "count field")->lineEdit(), text);
+    paste(control<TEdit>(*form, "free-text box"), text);
+    QCOMPARE(control<TComboBox>(*form, "building field")->currentText(), text);
+    QCOMPARE(control<TEdit>(*form, "free-text box")->text(), text);
 
-    click(form->Button4);
-    click(form->Button3);
-    const QString line = text + "    FL 32w 형광등    * " + text + " EA ";
-    QCOMPARE(entries(form->ListBox1), (QStringList{line, text}));
-    QCOMPARE(entries(form->ListBox2), (QStringList{line, text}));
+    click(control<TButton>(*form, "file button"));
+    click(control<TButton>(*form, "free-text file button"));
+    const QString line = complaintLine(text, "", "", "FL 32w 형광등", text);
+    QCOMPARE(entries(control<TListBox>(*form, "complaint record")), (QStringList{line, text}));
+    QCOMPARE(entries(control<TListBox>(*form, "work pool")), (QStringList{line, text}));
 
-    clickEntry(form->ListBox2, 1);
-    click(form->Button6);
-    QCOMPARE(entries(form->ListBox3), QStringList{text});
-    clickEntry(form->ListBox3, 0);
-    click(form->Button8);
-    QCOMPARE(entries(form->ListBox2), (QStringList{line, text}));
+    clickEntry(control<TListBox>(*form, "work pool"), 1);
+    click(control<TButton>(*form, "move button"));
+    QCOMPARE(entries(control<TListBox>(*form, "work selection")), QStringList{text});
+    clickEntry(control<TListBox>(*form, "work selection"), 0);
+    click(control<TButton>(*form, "back button"));
+    QCOMPARE(entries(control<TListBox>(*form, "work pool")), (QStringList{line, text}));
 
     // Still answering: the next click files the next line at once.
-    click(form->Button3);
-    QCOMPARE(form->ListBox1->count(), 3);
-    click(form->Button5);
-    QCOMPARE(form->ListBox1->count(), 0);
+    click(control<TButton>(*form, "free-text file button"));
+    QCOMPARE(control<TListBox>(*form, "complaint record")->count(), 3);
+    click(control<TButton>(*form, "reset button"));
+    QCOMPARE(control<TListBox>(*form, "complaint record")->count(), 0);
 }
 
 WINDOW_TEST_MAIN(HostileTextTest)

@@ -6,6 +6,7 @@
 
 #include "form_driver.h"
 #include "test_main.h"
+#include "window_roles.h"
 
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -53,43 +54,44 @@ private:
 };
 
 void KoreanInputTest::composingFreeTextThenFiling() {
-    click(form->Edit1);
+    click(control<TEdit>(*form, "free-text box"));
     compose("", "ㄱ");
     compose("", "교");
     compose("교", "체");
-    QCOMPARE(form->Edit1->text(), QString("교"));
-    click(form->Button3);
-    QCOMPARE(entries(form->ListBox1), QStringList{"교체"});
-    QCOMPARE(entries(form->ListBox2), QStringList{"교체"});
-    QCOMPARE(form->Edit1->text(), QString("교체"));
+    QCOMPARE(control<TEdit>(*form, "free-text box")->text(), QString("교"));
+    click(control<TButton>(*form, "free-text file button"));
+    QCOMPARE(entries(control<TListBox>(*form, "complaint record")), QStringList{"교체"});
+    QCOMPARE(entries(control<TListBox>(*form, "work pool")), QStringList{"교체"});
+    QCOMPARE(control<TEdit>(*form, "free-text box")->text(), QString("교체"));
 }
 
 void KoreanInputTest::composingInAChoiceFieldThenFiling() {
-    typeInto(form->ComboBox1, "");
-    QCOMPARE(QApplication::focusWidget(), form->ComboBox1);
+    typeInto(control<TComboBox>(*form, "building field"), "");
+    QCOMPARE(QApplication::focusWidget(), control<TComboBox>(*form, "building field"));
     compose("본", "관");
-    click(form->Button4);
-    QCOMPARE(form->ComboBox1->currentText(), QString("본관"));
-    QCOMPARE(entries(form->ListBox1), QStringList{"본관    FL 32w 형광등    * ComboBox3 EA "});
+    click(control<TButton>(*form, "file button"));
+    QCOMPARE(control<TComboBox>(*form, "building field")->currentText(), QString("본관"));
+    QCOMPARE(entries(control<TListBox>(*form, "complaint record")),
+             QStringList{complaintLine("본관", "", "", "FL 32w 형광등", "ComboBox3")});
 }
 
 void KoreanInputTest::composingThenClickingAnotherField() {
-    click(form->Edit1);
+    click(control<TEdit>(*form, "free-text box"));
     compose("", "등");
-    QTest::mouseClick(form->ComboBox3->lineEdit(), Qt::LeftButton);
-    QCOMPARE(form->Edit1->text(), QString("등"));
-    QCOMPARE(form->ComboBox3->currentText(), QString("ComboBox3"));
-    click(form->Button3);
-    QCOMPARE(entries(form->ListBox1), QStringList{"등"});
+    QTest::mouseClick(control<TComboBox>(*form, "count field")->lineEdit(), Qt::LeftButton);
+    QCOMPARE(control<TEdit>(*form, "free-text box")->text(), QString("등"));
+    QCOMPARE(control<TComboBox>(*form, "count field")->currentText(), QString("ComboBox3"));
+    click(control<TButton>(*form, "free-text file button"));
+    QCOMPARE(entries(control<TListBox>(*form, "complaint record")), QStringList{"등"});
 }
 
 void KoreanInputTest::anInputMethodThatCommitsItselfIsNotDoubled() {
-    click(form->Edit1);
+    click(control<TEdit>(*form, "free-text box"));
     compose("", "램");
     compose("램", ""); // the input method commits before the focus moves
-    click(form->Button3);
-    QCOMPARE(entries(form->ListBox1), QStringList{"램"});
-    QCOMPARE(form->Edit1->text(), QString("램"));
+    click(control<TButton>(*form, "free-text file button"));
+    QCOMPARE(entries(control<TListBox>(*form, "complaint record")), QStringList{"램"});
+    QCOMPARE(control<TEdit>(*form, "free-text box")->text(), QString("램"));
 }
 
 // ibus-hangul commits the syllable again after Qt has committed it, into whatever has the
@@ -98,37 +100,39 @@ void KoreanInputTest::anInputMethodThatCommitsItselfIsNotDoubled() {
 void KoreanInputTest::aSecondCommitOfTheSameSyllableIsDropped_data() {
     QTest::addColumn<QString>("clicked"); // the control the user clicks; empty: none
     QTest::newRow("context menu of the field") << QString();
-    QTest::newRow("another field") << "ComboBox3";
-    QTest::newRow("a list") << "ListBox2";
-    QTest::newRow("a button") << "Button6";
+    QTest::newRow("another field") << "count field";
+    QTest::newRow("a list") << "work pool";
+    QTest::newRow("a button") << "move button";
 }
 
 void KoreanInputTest::aSecondCommitOfTheSameSyllableIsDropped() {
     QFETCH(QString, clicked);
-    click(form->Edit1);
-    typeText(form->Edit1, "동쪽 계단");
-    click(form->Button3); // an entry beginning with 동 for a list search to find
-    click(form->Edit1);
+    click(control<TEdit>(*form, "free-text box"));
+    typeText(control<TEdit>(*form, "free-text box"), "동쪽 계단");
+    // An entry beginning with 동 for a list search to find.
+    click(control<TButton>(*form, "free-text file button"));
+    click(control<TEdit>(*form, "free-text box"));
     typeGadong();
     if (clicked.isEmpty()) {
         compose("동", ""); // Qt commits for the input method when the menu opens
-    } else if (clicked == "ListBox2") {
-        clickBelowEntries(form->ListBox2);
+    } else if (clicked == "work pool") {
+        clickBelowEntries(control<TListBox>(*form, "work pool"));
     } else {
-        click(form->findChild<QWidget*>(clicked));
+        click(control(*form, clicked));
     }
     compose("", "");
     compose("동", ""); // and the input method commits it again
-    QCOMPARE(form->Edit1->text(), QString("가동"));
-    QCOMPARE(form->ComboBox3->currentText(), QString("ComboBox3"));
-    QCOMPARE(form->ListBox2->selectedItems().size(), 0);
-    click(form->Button3);
-    QCOMPARE(entries(form->ListBox1), (QStringList{"동쪽 계단", "가동"}));
-    QCOMPARE(entries(form->ListBox2), (QStringList{"동쪽 계단", "가동"}));
+    QCOMPARE(control<TEdit>(*form, "free-text box")->text(), QString("가동"));
+    QCOMPARE(control<TComboBox>(*form, "count field")->currentText(), QString("ComboBox3"));
+    QCOMPARE(control<TListBox>(*form, "work pool")->selectedItems().size(), 0);
+    click(control<TButton>(*form, "free-text file button"));
+    QCOMPARE(entries(control<TListBox>(*form, "complaint record")),
+             (QStringList{"동쪽 계단", "가동"}));
+    QCOMPARE(entries(control<TListBox>(*form, "work pool")), (QStringList{"동쪽 계단", "가동"}));
 }
 
 void KoreanInputTest::theSameSyllableTypedTwiceIsKept() {
-    click(form->Edit1);
+    click(control<TEdit>(*form, "free-text box"));
     // fcitx5-hangul: Space commits the syllable on show, the next one is composed anew.
     compose("", "ㄷ");
     compose("", "동");
@@ -136,25 +140,26 @@ void KoreanInputTest::theSameSyllableTypedTwiceIsKept() {
     compose("", "ㄷ");
     compose("", "동");
     compose("동", "");
-    click(form->Button3);
-    QCOMPARE(entries(form->ListBox1), QStringList{"동동"});
+    click(control<TButton>(*form, "free-text file button"));
+    QCOMPARE(entries(control<TListBox>(*form, "complaint record")), QStringList{"동동"});
 }
 
 // Qt opens no context menu in an edit field while a syllable is composed, and hands the click
 // to the input method; the syllable is committed first, so the menu opens.
 void KoreanInputTest::theContextMenuOpensOnAComposedSyllable() {
-    click(form->Edit1);
+    click(control<TEdit>(*form, "free-text box"));
     typeGadong();
-    const QPoint middle = form->Edit1->rect().center();
-    QTest::mousePress(form->Edit1, Qt::RightButton, {}, middle);
-    QCOMPARE(form->Edit1->text(), QString("가동"));
+    const QPoint middle = control<TEdit>(*form, "free-text box")->rect().center();
+    QTest::mousePress(control<TEdit>(*form, "free-text box"), Qt::RightButton, {}, middle);
+    QCOMPARE(control<TEdit>(*form, "free-text box")->text(), QString("가동"));
     // What the window system sends after a right press (QTest does not).
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, middle, form->Edit1->mapToGlobal(middle));
-    QApplication::sendEvent(form->Edit1, &menu);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, middle,
+                           control<TEdit>(*form, "free-text box")->mapToGlobal(middle));
+    QApplication::sendEvent(control<TEdit>(*form, "free-text box"), &menu);
     QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
     QApplication::activePopupWidget()->close();
-    click(form->Button3);
-    QCOMPARE(entries(form->ListBox1), QStringList{"가동"});
+    click(control<TButton>(*form, "free-text file button"));
+    QCOMPARE(entries(control<TListBox>(*form, "complaint record")), QStringList{"가동"});
 }
 
 // Another window clicked, Alt+Tab, the window minimised: Qt asks the input method to commit
@@ -168,14 +173,14 @@ void KoreanInputTest::composingWhenTheWindowLosesTheFocus_data() {
 
 void KoreanInputTest::composingWhenTheWindowLosesTheFocus() {
     QFETCH(bool, inputMethodCommitsLate);
-    click(form->Edit1);
+    click(control<TEdit>(*form, "free-text box"));
     typeGadong();
     QMetaObject::Connection late;
     if (inputMethodCommitsLate) {
         late = connect(qApp, &QGuiApplication::focusObjectChanged, this, [&](QObject* now) {
-            if (now != form->Edit1) {
+            if (now != control<TEdit>(*form, "free-text box")) {
                 disconnect(late);
-                compose("동", "", form->Edit1);
+                compose("동", "", control<TEdit>(*form, "free-text box"));
             }
         });
     }
@@ -186,9 +191,9 @@ void KoreanInputTest::composingWhenTheWindowLosesTheFocus() {
     disconnect(late);
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QCOMPARE(form->Edit1->text(), QString("가동"));
-    click(form->Button3);
-    QCOMPARE(entries(form->ListBox1), QStringList{"가동"});
+    QCOMPARE(control<TEdit>(*form, "free-text box")->text(), QString("가동"));
+    click(control<TButton>(*form, "free-text file button"));
+    QCOMPARE(entries(control<TListBox>(*form, "complaint record")), QStringList{"가동"});
 }
 
 WINDOW_TEST_MAIN(KoreanInputTest)

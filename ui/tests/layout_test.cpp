@@ -2,6 +2,7 @@
 
 #include "form_driver.h"
 #include "test_main.h"
+#include "window_roles.h"
 
 #include <QPainter>
 #include <QStatusBar>
@@ -45,42 +46,59 @@ void LayoutTest::window() {
     QVERIFY2(colours.size() > 2 && colours.size() <= 16, "a 16-colour picture");
 }
 
+namespace {
+
+// Every control of the window: its name, its parent, its place, the text it shows and its
+// font's pixel size.
+struct ControlRow {
+    const char* name;
+    const char* parent;
+    QRect place;
+    const char* text;
+    int fontPixels;
+};
+const ControlRow controlTable[] = {
+    {"Label1", "Form1", {144, 32, 400, 32}, "  전기실 작업 목록  프로그램             ", 27},
+    {"Label4", "Form1", {120, 208, 78, 16}, "  별도 입력       ", 13},
+    {"Label5", "Form1", {272, 96, 81, 16}, "   민원사항        ", 13},
+    {"Label6", "Form1", {432, 96, 48, 16}, "  갯 수     ", 13},
+    {"Label7", "Form1", {424, 120, 7, 24}, "*", 20},
+    {"Label8", "Form1", {496, 128, 30, 16}, "  EA  ", 13},
+    {"Label9", "Form1", {552, 48, 78, 16}, "  민원내역        ", 13},
+    {"Label2", "Form1", {128, 296, 248, 20}, "   작업 할 Item을 선택하세요            ", 16},
+    {"GroupBox1", "Form1", {80, 80, 169, 97}, "GroupBox1", 11},
+    {"Label3", "GroupBox1", {8, 80, 24, 13}, "  층  ", 11},
+    {"Label10", "GroupBox1", {72, 80, 42, 13}, "  호  실  ", 11},
+    {"ComboBox4", "GroupBox1", {8, 56, 41, 21}, "", 11},
+    {"ComboBox5", "GroupBox1", {56, 56, 97, 21}, "", 11},
+    {"Edit1", "Form1", {88, 232, 337, 33}, "Edit1", 11},
+    {"Button2", "Form1", {912, 488, 89, 25}, "인쇄", 11},
+    {"ComboBox1", "Form1", {88, 104, 145, 21}, "가동", 11},
+    {"Button3", "Form1", {432, 240, 75, 25}, "확 인", 11},
+    {"ComboBox2", "Form1", {264, 120, 145, 21}, "FL 32w 형광등", 11},
+    {"StatusBar1", "Form1", {0, 550, 1030, 19}, "", 11},
+    {"Button4", "Form1", {432, 160, 75, 25}, "확 인", 11},
+    {"ListBox1", "Form1", {544, 72, 353, 193}, "", 11},
+    {"ComboBox3", "Form1", {440, 120, 49, 21}, "ComboBox3", 11},
+    {"Button5", "Form1", {912, 440, 89, 25}, "민원 리셋", 11},
+    {"ListBox3", "Form1", {544, 328, 353, 193}, "", 11},
+    {"ListBox2", "Form1", {72, 328, 353, 193}, "", 11},
+    {"Button6", "Form1", {448, 376, 75, 25}, ">", 11},
+    {"Button8", "Form1", {448, 424, 75, 25}, "<", 11},
+};
+
+} // namespace
+
 void LayoutTest::controls_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("place");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("fontPixels");
-    auto row = [](const char* name, const char* parent, QRect place, const char* text, int px) {
-        QTest::newRow(name) << QString(name) << QString(parent) << place << QString(text) << px;
-    };
-    row("Label1", "Form1", {144, 32, 400, 32}, "  전기실 작업 목록  프로그램             ", 27);
-    row("Label4", "Form1", {120, 208, 78, 16}, "  별도 입력       ", 13);
-    row("Label5", "Form1", {272, 96, 81, 16}, "   민원사항        ", 13);
-    row("Label6", "Form1", {432, 96, 48, 16}, "  갯 수     ", 13);
-    row("Label7", "Form1", {424, 120, 7, 24}, "*", 20);
-    row("Label8", "Form1", {496, 128, 30, 16}, "  EA  ", 13);
-    row("Label9", "Form1", {552, 48, 78, 16}, "  민원내역        ", 13);
-    row("Label2", "Form1", {128, 296, 248, 20}, "   작업 할 Item을 선택하세요            ", 16);
-    row("GroupBox1", "Form1", {80, 80, 169, 97}, "GroupBox1", 11);
-    row("Label3", "GroupBox1", {8, 80, 24, 13}, "  층  ", 11);
-    row("Label10", "GroupBox1", {72, 80, 42, 13}, "  호  실  ", 11);
-    row("ComboBox4", "GroupBox1", {8, 56, 41, 21}, "", 11);
-    row("ComboBox5", "GroupBox1", {56, 56, 97, 21}, "", 11);
-    row("Edit1", "Form1", {88, 232, 337, 33}, "Edit1", 11);
-    row("Button2", "Form1", {912, 488, 89, 25}, "인쇄", 11);
-    row("ComboBox1", "Form1", {88, 104, 145, 21}, "가동", 11);
-    row("Button3", "Form1", {432, 240, 75, 25}, "확 인", 11);
-    row("ComboBox2", "Form1", {264, 120, 145, 21}, "FL 32w 형광등", 11);
-    row("StatusBar1", "Form1", {0, 550, 1030, 19}, "", 11);
-    row("Button4", "Form1", {432, 160, 75, 25}, "확 인", 11);
-    row("ListBox1", "Form1", {544, 72, 353, 193}, "", 11);
-    row("ComboBox3", "Form1", {440, 120, 49, 21}, "ComboBox3", 11);
-    row("Button5", "Form1", {912, 440, 89, 25}, "민원 리셋", 11);
-    row("ListBox3", "Form1", {544, 328, 353, 193}, "", 11);
-    row("ListBox2", "Form1", {72, 328, 353, 193}, "", 11);
-    row("Button6", "Form1", {448, 376, 75, 25}, ">", 11);
-    row("Button8", "Form1", {448, 424, 75, 25}, "<", 11);
+    for (const ControlRow& c : controlTable) {
+        QTest::newRow(c.name) << QString(c.name) << QString(c.parent) << c.place << QString(c.text)
+                              << c.fontPixels;
+    }
 }
 
 QString shownText(QWidget* w) {
@@ -153,45 +171,10 @@ void LayoutTest::initialState() {
 void LayoutTest::choiceLists_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("expected");
-    QStringList rooms = {"", "남자 화장실", "여자 화장실", "경비실", "기계실"};
-    for (int i = 1; i <= 9; ++i)
-        rooms << QString("%1").arg(i, 2, 10, QChar('0'));
-    rooms << "------";
-    for (int i = 10; i <= 30; ++i)
-        rooms << QString::number(i);
-    const QString sep(23, '-');
-    QStringList counts, floors = {""};
-    for (int i = 1; i <= 10; ++i)
-        counts << QString::number(i), floors << QString::number(i);
-    QTest::newRow("building") << "ComboBox1"
-                              << QStringList{"가동", "나동", "다동", "라동", "바동", "사동",
-                                             "자동", "차동", "카동", "타동", "파동"};
-    QTest::newRow("floor") << "ComboBox4" << floors;
-    QTest::newRow("room") << "ComboBox5" << rooms;
-    QTest::newRow("item") << "ComboBox2"
-                          << QStringList{"FL 32w 형광등",
-                                         "FL 32w 2등용 안정기",
-                                         sep,
-                                         "오스람 20w 형광등",
-                                         sep,
-                                         "환풍기",
-                                         sep,
-                                         "FPL 55w",
-                                         "FPL 36w",
-                                         sep,
-                                         "FPX 26w ",
-                                         "FPX 18w ",
-                                         "FPX 13w ",
-                                         sep,
-                                         "IL60w ",
-                                         sep,
-                                         "HID 램프",
-                                         "할로겐 램프",
-                                         "나트륨 램프",
-                                         "크세논등",
-                                         "수은등",
-                                         sep};
-    QTest::newRow("count") << "ComboBox3" << counts;
+    for (const char* role :
+         {"building field", "floor field", "room field", "item field", "count field"}) {
+        QTest::newRow(role) << windowRole(role).objectName << choices(role);
+    }
 }
 
 void LayoutTest::choiceLists() {
@@ -222,11 +205,22 @@ void LayoutTest::tabOrder() {
 }
 
 void LayoutTest::resizingMovesOnlyTheStatusBar() {
+    QHash<QString, QSize> labelSizes;
+    for (const ControlRow& c : controlTable) {
+        if (auto* label = form->findChild<QLabel*>(c.name))
+            labelSizes[c.name] = label->size();
+    }
     form->resize(1200, 700);
     QTRY_COMPARE(form->StatusBar1->geometry(), QRect(0, 700 - 19, 1200, 19));
-    QCOMPARE(form->ListBox3->geometry(), QRect(544, 328, 353, 193));
-    QCOMPARE(form->Button2->geometry(), QRect(912, 488, 89, 25));
-    QCOMPARE(form->ComboBox5->geometry(), QRect(56, 56, 97, 21));
+    for (const ControlRow& c : controlTable) {
+        if (QString(c.name) == "StatusBar1")
+            continue;
+        QWidget* control = form->findChild<QWidget*>(c.name);
+        // A label stays at its place with the size the stand-in face gave it.
+        const QRect expected =
+            labelSizes.contains(c.name) ? QRect(c.place.topLeft(), labelSizes[c.name]) : c.place;
+        QVERIFY2(control->geometry() == expected, c.name);
+    }
 }
 
 // Rows of the picture that hold any dark pixel: the height of the drawn text.

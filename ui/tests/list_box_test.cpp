@@ -1,9 +1,10 @@
 // The list boxes of the real window: an entry too long for its row is still whole for
-// everything that reads it, type-ahead through the input method, and a selection that the
-// user can move but not empty.
+// everything that reads it, the input method staying on in a list, and a selection that the
+// user can move but not empty. (Type-ahead through the input method: platform/tests.)
 
 #include "form_driver.h"
 #include "test_main.h"
+#include "window_roles.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -15,36 +16,6 @@
 using namespace driver;
 
 namespace {
-
-// One event from an input method: the syllable it shows as composing and the text it
-// commits.
-struct ImEvent {
-    QString preedit;
-    QString commit;
-};
-// The events one key press makes, whether a pause comes before it, and the entry selected
-// after it (empty: none).
-struct Key {
-    QList<ImEvent> events;
-    bool afterPause;
-    QString selected;
-};
-
-// s k e h d, a pause, e k with the Hangul engine on (2-set layout): 나동, then 다.
-// ibus commits a syllable left composing in an event of its own, after clearing it;
-// fcitx5 commits it together with the next syllable.
-const QList<Key> ibusKeys = {
-    {{{"ㄴ", ""}}, false, ""},       {{{"나", ""}}, false, "나동 2"},
-    {{{"낟", ""}}, false, "나동 2"}, {{{"", ""}, {"", "나"}, {"도", ""}}, false, "나동 2"},
-    {{{"동", ""}}, false, "나동 2"}, {{{"", ""}, {"", "동"}, {"ㄷ", ""}}, true, "나동 2"},
-    {{{"다", ""}}, false, "다동 3"},
-};
-const QList<Key> fcitxKeys = {
-    {{{"ㄴ", ""}}, false, ""},       {{{"나", ""}}, false, "나동 2"},
-    {{{"낟", ""}}, false, "나동 2"}, {{{"도", "나"}}, false, "나동 2"},
-    {{{"동", ""}}, false, "나동 2"}, {{{"ㄷ", "동"}}, true, "나동 2"},
-    {{{"다", ""}}, false, "다동 3"},
-};
 
 QString selectedText(const QListWidget* list) {
     const QList<QListWidgetItem*> selected = list->selectedItems();
@@ -77,8 +48,6 @@ private slots:
     }
 
     void cutRowStillCarriesTheWholeEntry();
-    void typeAheadFollowsTheInputMethod_data();
-    void typeAheadFollowsTheInputMethod();
     void inputMethodStaysOnInTheList();
     void selectionMovesButIsNeverEmptiedByTheUser_data();
     void selectionMovesButIsNeverEmptiedByTheUser();
@@ -86,9 +55,9 @@ private slots:
 private:
     void fileFreeText(const QString& text) {
         QApplication::clipboard()->setText(text);
-        click(form->Edit1);
-        QTest::keyClick(form->Edit1, Qt::Key_V, Qt::ControlModifier);
-        click(form->Button3);
+        click(control<TEdit>(*form, "free-text box"));
+        QTest::keyClick(control<TEdit>(*form, "free-text box"), Qt::Key_V, Qt::ControlModifier);
+        click(control<TButton>(*form, "free-text file button"));
     }
     const int defaultInterval = QApplication::keyboardInputInterval();
     std::unique_ptr<TForm1> form;
@@ -98,89 +67,57 @@ void ListBoxTest::cutRowStillCarriesTheWholeEntry() {
     // Far longer than a row: drawn cut, with an ellipsis.
     const QString text = QString(1'000'000, QChar(u'형')) + "끝";
     fileFreeText(text);
-    QCOMPARE(entries(form->ListBox1), QStringList{text});
-    QCOMPARE(entries(form->ListBox2), QStringList{text});
+    QCOMPARE(entries(control<TListBox>(*form, "complaint record")), QStringList{text});
+    QCOMPARE(entries(control<TListBox>(*form, "work pool")), QStringList{text});
 
-    clickEntry(form->ListBox2, 0);
-    click(form->Button6);
-    QCOMPARE(entries(form->ListBox3), QStringList{text});
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form->ListBox3);
+    clickEntry(control<TListBox>(*form, "work pool"), 0);
+    click(control<TButton>(*form, "move button"));
+    QCOMPARE(entries(control<TListBox>(*form, "work selection")), QStringList{text});
+    QAccessibleInterface* list =
+        QAccessible::queryAccessibleInterface(control<TListBox>(*form, "work selection"));
     QVERIFY(list && list->childCount() == 1);
     QCOMPARE(list->child(0)->text(QAccessible::Name), text);
 
-    clickEntry(form->ListBox3, 0);
-    click(form->Button8);
-    QCOMPARE(entries(form->ListBox2), QStringList{text});
-    QCOMPARE(entries(form->ListBox3), QStringList{});
-    QCOMPARE(
-        QAccessible::queryAccessibleInterface(form->ListBox2)->child(0)->text(QAccessible::Name),
-        text);
+    clickEntry(control<TListBox>(*form, "work selection"), 0);
+    click(control<TButton>(*form, "back button"));
+    QCOMPARE(entries(control<TListBox>(*form, "work pool")), QStringList{text});
+    QCOMPARE(entries(control<TListBox>(*form, "work selection")), QStringList{});
+    QCOMPARE(QAccessible::queryAccessibleInterface(control<TListBox>(*form, "work pool"))
+                 ->child(0)
+                 ->text(QAccessible::Name),
+             text);
     // Type-ahead reads the entries themselves: 형형… begins the long one, 형광 only the next.
     fileFreeText("형광등");
     QApplication::setKeyboardInputInterval(60'000);
-    form->ListBox1->setFocus();
-    typeText(form->ListBox1, "형형");
-    QCOMPARE(form->ListBox1->selectedItems(), QList<QListWidgetItem*>{form->ListBox1->item(0)});
+    control<TListBox>(*form, "complaint record")->setFocus();
+    typeText(control<TListBox>(*form, "complaint record"), "형형");
+    QCOMPARE(control<TListBox>(*form, "complaint record")->selectedItems(),
+             QList<QListWidgetItem*>{control<TListBox>(*form, "complaint record")->item(0)});
     // A pause: a short interval, waited out; the next search starts afresh.
     QElapsedTimer sinceLastKey;
     sinceLastKey.start();
     QApplication::setKeyboardInputInterval(20);
     QTRY_VERIFY(sinceLastKey.hasExpired(20));
-    typeText(form->ListBox1, "형");
+    typeText(control<TListBox>(*form, "complaint record"), "형");
     QApplication::setKeyboardInputInterval(60'000);
-    typeText(form->ListBox1, "광");
-    QCOMPARE(form->ListBox1->selectedItems(), QList<QListWidgetItem*>{form->ListBox1->item(1)});
-}
-
-void ListBoxTest::typeAheadFollowsTheInputMethod_data() {
-    QTest::addColumn<QList<Key>>("keys");
-    QTest::newRow("ibus") << ibusKeys;
-    QTest::newRow("fcitx5") << fcitxKeys;
-}
-
-void ListBoxTest::typeAheadFollowsTheInputMethod() {
-    QFETCH(QList<Key>, keys);
-    for (const QString& text : QStringList{"가동 1", "sk 라틴", "나동 2", "다동 3"})
-        fileFreeText(text);
-    clickBelowEntries(form->ListBox1);
-    QCOMPARE(QApplication::focusWidget(), form->ListBox1);
-    QCOMPARE(selectedText(form->ListBox1), QString());
-
-    // Keys of one word come well within the interval, however slow the machine; a pause is
-    // a short interval waited out.
-    QApplication::setKeyboardInputInterval(60'000);
-    QElapsedTimer sinceLastKey;
-    for (const Key& key : keys) {
-        if (key.afterPause) {
-            QApplication::setKeyboardInputInterval(50);
-            QTRY_VERIFY(sinceLastKey.hasExpired(50));
-        }
-        for (const ImEvent& sent : key.events) {
-            QInputMethodEvent event(sent.preedit, {});
-            event.setCommitString(sent.commit);
-            QCoreApplication::sendEvent(QGuiApplication::focusObject(), &event);
-        }
-        sinceLastKey.start();
-        QApplication::setKeyboardInputInterval(60'000);
-        QCOMPARE(selectedText(form->ListBox1), key.selected);
-    }
-    QCOMPARE(form->ListBox1->selectedItems().size(), 1);
-    QCOMPARE(entries(form->ListBox1), (QStringList{"가동 1", "sk 라틴", "나동 2", "다동 3"}));
+    typeText(control<TListBox>(*form, "complaint record"), "광");
+    QCOMPARE(control<TListBox>(*form, "complaint record")->selectedItems(),
+             QList<QListWidgetItem*>{control<TListBox>(*form, "complaint record")->item(1)});
 }
 
 void ListBoxTest::inputMethodStaysOnInTheList() {
     for (const QString& text : QStringList{"가동 1", "나동 2"})
         fileFreeText(text);
-    click(form->Edit1);
+    click(control<TEdit>(*form, "free-text box"));
     QVERIFY(inputMethodOnInFocus());
-    clickBelowEntries(form->ListBox2);
-    QCOMPARE(QApplication::focusWidget(), form->ListBox2);
+    clickBelowEntries(control<TListBox>(*form, "work pool"));
+    QCOMPARE(QApplication::focusWidget(), control<TListBox>(*form, "work pool"));
     QVERIFY(inputMethodOnInFocus());
     // Qt turns the input method off in a view when its current entry changes.
-    clickEntry(form->ListBox2, 1);
+    clickEntry(control<TListBox>(*form, "work pool"), 1);
     QVERIFY(inputMethodOnInFocus());
-    QTest::keyClick(form->ListBox2, Qt::Key_Up);
-    QCOMPARE(selectedText(form->ListBox2), QString("가동 1"));
+    QTest::keyClick(control<TListBox>(*form, "work pool"), Qt::Key_Up);
+    QCOMPARE(selectedText(control<TListBox>(*form, "work pool")), QString("가동 1"));
     QVERIFY(inputMethodOnInFocus());
 }
 
@@ -219,15 +156,15 @@ void ListBoxTest::selectionMovesButIsNeverEmptiedByTheUser() {
     QFETCH(QString, selected);
     for (const QString& text : QStringList{"가동 1", "나동 2", "다동 3"})
         fileFreeText(text);
-    clickEntry(form->ListBox2, 1);
-    QCOMPARE(selectedText(form->ListBox2), QString("나동 2"));
+    clickEntry(control<TListBox>(*form, "work pool"), 1);
+    QCOMPARE(selectedText(control<TListBox>(*form, "work pool")), QString("나동 2"));
 
-    action(form->ListBox2);
-    QCOMPARE(selectedText(form->ListBox2), selected);
+    action(control<TListBox>(*form, "work pool"));
+    QCOMPARE(selectedText(control<TListBox>(*form, "work pool")), selected);
     // The move takes the selected entry; the program then leaves the pool without one.
-    click(form->Button6);
-    QCOMPARE(entries(form->ListBox3), QStringList{selected});
-    QCOMPARE(form->ListBox2->selectedItems().size(), 0);
+    click(control<TButton>(*form, "move button"));
+    QCOMPARE(entries(control<TListBox>(*form, "work selection")), QStringList{selected});
+    QCOMPARE(control<TListBox>(*form, "work pool")->selectedItems().size(), 0);
 }
 
 WINDOW_TEST_MAIN(ListBoxTest)

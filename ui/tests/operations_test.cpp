@@ -2,6 +2,7 @@
 
 #include "form_driver.h"
 #include "test_main.h"
+#include "window_roles.h"
 
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -13,6 +14,9 @@ class OperationsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A drop-down ignores a mouse release within a double-click time of its opening; picks
+    // need not wait that out here (nothing in these tests double-clicks).
+    void initTestCase() { QApplication::setDoubleClickInterval(1); }
     void init() { form = showForm(); }
     void cleanup() {
         form.reset();
@@ -24,6 +28,7 @@ private slots:
     void filePickedChoices();
     void fileTypedChoices();
     void filingTwiceKeepsBothEntries();
+    void filingLeavesTheSelectionAsItIs();
     void freeText();
     void freeTextBoxClearsOnEveryClickButNotOnTab();
     void enterAndEscInFieldsDoNothing();
@@ -42,16 +47,16 @@ private slots:
     void resetEmptiesListsAndFieldsButKeepsChoiceLists();
 
 private:
-    QStringList record() const { return entries(form->ListBox1); }
-    QStringList pool() const { return entries(form->ListBox2); }
-    QStringList selection() const { return entries(form->ListBox3); }
+    QStringList record() const { return entries(control<TListBox>(*form, "complaint record")); }
+    QStringList pool() const { return entries(control<TListBox>(*form, "work pool")); }
+    QStringList selection() const { return entries(control<TListBox>(*form, "work selection")); }
 
     std::unique_ptr<TForm1> form;
 };
 
 void OperationsTest::fileAtOnceUsesTheStartingTexts() {
-    click(form->Button4);
-    const QString line = "가동    FL 32w 형광등    * ComboBox3 EA ";
+    click(control<TButton>(*form, "file button"));
+    const QString line = complaintLine("가동", "", "", "FL 32w 형광등", "ComboBox3");
     QCOMPARE(record(), QStringList{line});
     QCOMPARE(pool(), QStringList{line});
     QCOMPARE(selection(), QStringList{});
@@ -64,13 +69,19 @@ void OperationsTest::filePickedChoices_data() {
     QTest::addColumn<int>("item");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("line");
-    QTest::newRow("305") << 0 << 3 << 9 << 0 << 1 << "가동   305 FL 32w 형광등    * 2 EA ";
-    QTest::newRow("named room") << 1 << 2 << 1 << 5 << 0 << "나동   2남자 화장실 환풍기    * 1 EA ";
-    QTest::newRow("1010") << 0 << 10 << 15 << 7 << 9 << "가동   1010 FPL 55w    * 10 EA ";
-    QTest::newRow("separators") << 10 << 0 << 14 << 21 << 2
-                                << "파동   ------ -----------------------    * 3 EA ";
-    QTest::newRow("trailing space item")
-        << 2 << 1 << 0 << 10 << 3 << "다동   1 FPX 26w     * 4 EA ";
+    // The line of the picked choices as the table of them gives them.
+    const auto row = [](const char* name, int building, int floor, int room, int item, int count) {
+        QTest::newRow(name) << building << floor << room << item << count
+                            << complaintLine(
+                                   choices("building field")[building],
+                                   choices("floor field")[floor], choices("room field")[room],
+                                   choices("item field")[item], choices("count field")[count]);
+    };
+    row("305", 0, 3, 9, 0, 1);
+    row("named room", 1, 2, 1, 5, 0);
+    row("1010", 0, 10, 15, 7, 9);
+    row("separators", 10, 0, 14, 21, 2);
+    row("trailing space item", 2, 1, 0, 10, 3);
 }
 
 void OperationsTest::filePickedChoices() {
@@ -80,76 +91,94 @@ void OperationsTest::filePickedChoices() {
     QFETCH(int, item);
     QFETCH(int, count);
     QFETCH(QString, line);
-    pickItem(form->ComboBox1, building);
-    pickItem(form->ComboBox4, floor);
-    pickItem(form->ComboBox5, room);
-    pickItem(form->ComboBox2, item);
-    pickItem(form->ComboBox3, count);
-    click(form->Button4);
+    pickItem(control<TComboBox>(*form, "building field"), building);
+    pickItem(control<TComboBox>(*form, "floor field"), floor);
+    pickItem(control<TComboBox>(*form, "room field"), room);
+    pickItem(control<TComboBox>(*form, "item field"), item);
+    pickItem(control<TComboBox>(*form, "count field"), count);
+    click(control<TButton>(*form, "file button"));
     QCOMPARE(record(), QStringList{line});
     QCOMPARE(pool(), QStringList{line});
 }
 
 void OperationsTest::fileTypedChoices() {
-    typeInto(form->ComboBox1, "본관");
-    typeInto(form->ComboBox4, "B1");
-    typeInto(form->ComboBox5, "");
-    typeInto(form->ComboBox2, "ZZ 전등 ");
-    typeInto(form->ComboBox3, "12");
-    click(form->Button4);
-    const QString line = "본관   B1 ZZ 전등     * 12 EA ";
+    typeInto(control<TComboBox>(*form, "building field"), "본관");
+    typeInto(control<TComboBox>(*form, "floor field"), "B1");
+    typeInto(control<TComboBox>(*form, "room field"), "");
+    typeInto(control<TComboBox>(*form, "item field"), "ZZ 전등 ");
+    typeInto(control<TComboBox>(*form, "count field"), "12");
+    click(control<TButton>(*form, "file button"));
+    const QString line = complaintLine("본관", "B1", "", "ZZ 전등 ", "12");
     QCOMPARE(record(), QStringList{line});
     QCOMPARE(pool(), QStringList{line});
-    QCOMPARE(form->ComboBox1->count(), 11);
+    QCOMPARE(control<TComboBox>(*form, "building field")->count(), 11);
 }
 
 void OperationsTest::filingTwiceKeepsBothEntries() {
-    click(form->Button4);
-    click(form->Button4);
+    click(control<TButton>(*form, "file button"));
+    click(control<TButton>(*form, "file button"));
     QCOMPARE(record().size(), 2);
     QCOMPARE(record()[0], record()[1]);
     QCOMPARE(pool(), record());
 }
 
+void OperationsTest::filingLeavesTheSelectionAsItIs() {
+    control<TEdit>(*form, "free-text box")->setText("moved");
+    click(control<TButton>(*form, "free-text file button"));
+    clickEntry(control<TListBox>(*form, "work pool"), 0);
+    click(control<TButton>(*form, "move button"));
+    clickEntry(control<TListBox>(*form, "work selection"), 0);
+    click(control<TButton>(*form, "file button"));
+    control<TEdit>(*form, "free-text box")->setText("free");
+    click(control<TButton>(*form, "free-text file button"));
+    QCOMPARE(selection(), QStringList{"moved"});
+    QCOMPARE(control<TListBox>(*form, "work selection")->selectedItems(),
+             QList<QListWidgetItem*>{control<TListBox>(*form, "work selection")->item(0)});
+    QCOMPARE(pool(),
+             (QStringList{complaintLine("가동", "", "", "FL 32w 형광등", "ComboBox3"), "free"}));
+}
+
 void OperationsTest::freeText() {
-    click(form->Button3);
+    click(control<TButton>(*form, "free-text file button"));
     QCOMPARE(record(), QStringList{"Edit1"});
-    click(form->Edit1);
-    typeText(form->Edit1, "  3층 복도 등 교체 ");
-    click(form->Button3);
-    click(form->Edit1);
-    click(form->Button3);
+    click(control<TEdit>(*form, "free-text box"));
+    typeText(control<TEdit>(*form, "free-text box"), "  3층 복도 등 교체 ");
+    click(control<TButton>(*form, "free-text file button"));
+    click(control<TEdit>(*form, "free-text box"));
+    click(control<TButton>(*form, "free-text file button"));
     const QStringList expected = {"Edit1", "  3층 복도 등 교체 ", ""};
     QCOMPARE(record(), expected);
     QCOMPARE(pool(), expected);
 }
 
 void OperationsTest::freeTextBoxClearsOnEveryClickButNotOnTab() {
-    click(form->Button5);
-    form->Edit1->setText("Edit1");
-    form->Button2->setFocus();
-    QTest::keyClick(form->Button2, Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), form->Edit1);
-    QCOMPARE(form->Edit1->text(), QString("Edit1"));
-    click(form->Edit1);
-    QCOMPARE(form->Edit1->text(), QString());
-    QTest::keyClicks(form->Edit1, "abc");
-    click(form->Edit1);
-    QCOMPARE(form->Edit1->text(), QString());
-    QTest::keyClicks(form->Edit1, "xy");
-    QTest::mouseClick(form->Edit1, Qt::RightButton, {}, {5, 5});
+    click(control<TButton>(*form, "reset button"));
+    control<TEdit>(*form, "free-text box")->setText("Edit1");
+    control<TButton>(*form, "print button")->setFocus();
+    QTest::keyClick(control<TButton>(*form, "print button"), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), control<TEdit>(*form, "free-text box"));
+    QCOMPARE(control<TEdit>(*form, "free-text box")->text(), QString("Edit1"));
+    click(control<TEdit>(*form, "free-text box"));
+    QCOMPARE(control<TEdit>(*form, "free-text box")->text(), QString());
+    QTest::keyClicks(control<TEdit>(*form, "free-text box"), "abc");
+    click(control<TEdit>(*form, "free-text box"));
+    QCOMPARE(control<TEdit>(*form, "free-text box")->text(), QString());
+    QTest::keyClicks(control<TEdit>(*form, "free-text box"), "xy");
+    QTest::mouseClick(control<TEdit>(*form, "free-text box"), Qt::RightButton, {}, {5, 5});
     QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                      : form->Edit1,
+                                                      : control<TEdit>(*form, "free-text box"),
                     Qt::Key_Escape);
-    QCOMPARE(form->Edit1->text(), QString("xy"));
+    QCOMPARE(control<TEdit>(*form, "free-text box")->text(), QString("xy"));
 }
 
 void OperationsTest::enterAndEscInFieldsDoNothing() {
-    typeInto(form->ComboBox2, "fpl 55w");
-    QCOMPARE(form->ComboBox2->currentText(), QString("FPL 55w"));
-    const QString typed = form->ComboBox2->currentText();
+    typeInto(control<TComboBox>(*form, "item field"), "fpl 55w");
+    QCOMPARE(control<TComboBox>(*form, "item field")->currentText(), QString("FPL 55w"));
+    const QString typed = control<TComboBox>(*form, "item field")->currentText();
     for (QComboBox* box :
-         {form->ComboBox1, form->ComboBox2, form->ComboBox3, form->ComboBox4, form->ComboBox5}) {
+         {control<TComboBox>(*form, "building field"), control<TComboBox>(*form, "item field"),
+          control<TComboBox>(*form, "count field"), control<TComboBox>(*form, "floor field"),
+          control<TComboBox>(*form, "room field")}) {
         const QString before = box->currentText();
         const int count = box->count();
         box->setFocus();
@@ -159,24 +188,26 @@ void OperationsTest::enterAndEscInFieldsDoNothing() {
         QCOMPARE(box->currentText(), before);
         QCOMPARE(box->count(), count);
     }
-    QCOMPARE(form->ComboBox2->currentText(), typed);
-    click(form->Edit1);
-    QTest::keyClicks(form->Edit1, "x");
-    QTest::keyClick(form->Edit1, Qt::Key_Return);
-    QTest::keyClick(form->Edit1, Qt::Key_Escape);
-    QCOMPARE(form->Edit1->text(), QString("x"));
+    QCOMPARE(control<TComboBox>(*form, "item field")->currentText(), typed);
+    click(control<TEdit>(*form, "free-text box"));
+    QTest::keyClicks(control<TEdit>(*form, "free-text box"), "x");
+    QTest::keyClick(control<TEdit>(*form, "free-text box"), Qt::Key_Return);
+    QTest::keyClick(control<TEdit>(*form, "free-text box"), Qt::Key_Escape);
+    QCOMPARE(control<TEdit>(*form, "free-text box")->text(), QString("x"));
     QVERIFY(record().isEmpty() && pool().isEmpty() && selection().isEmpty());
     QVERIFY(form->isVisible());
 }
 
 void OperationsTest::enterInListsRunsNothing() {
-    click(form->Button4);
-    click(form->Button3);
-    clickEntry(form->ListBox2, 1);
-    click(form->Button6);
-    clickEntry(form->ListBox2, 0);
+    click(control<TButton>(*form, "file button"));
+    click(control<TButton>(*form, "free-text file button"));
+    clickEntry(control<TListBox>(*form, "work pool"), 1);
+    click(control<TButton>(*form, "move button"));
+    clickEntry(control<TListBox>(*form, "work pool"), 0);
     const QList<QStringList> before = {record(), pool(), selection()};
-    for (QListWidget* list : {form->ListBox1, form->ListBox2, form->ListBox3}) {
+    for (QListWidget* list :
+         {control<TListBox>(*form, "complaint record"), control<TListBox>(*form, "work pool"),
+          control<TListBox>(*form, "work selection")}) {
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Return);
         QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
@@ -189,7 +220,8 @@ void OperationsTest::enterPressesTheFocusedButtonAsSpaceDoes_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    for (const char* button : {"Button2", "Button3", "Button4", "Button5", "Button6", "Button8"}) {
+    for (const char* button : {"print button", "free-text file button", "file button",
+                               "reset button", "move button", "back button"}) {
         QTest::addRow("%s Space", button) << button << Qt::Key_Space << Qt::KeyboardModifiers();
         QTest::addRow("%s Enter", button) << button << Qt::Key_Return << Qt::KeyboardModifiers();
         QTest::addRow("%s keypad Enter", button)
@@ -201,7 +233,7 @@ void OperationsTest::enterPressesTheFocusedButtonAsSpaceDoes() {
     QFETCH(QString, button);
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    auto* target = form->findChild<QPushButton*>(button);
+    auto* target = control<QPushButton>(*form, button);
     QVERIFY(target);
     // The print button opens the print dialog; it is cancelled as soon as it shows.
     ModalWatcher watcher([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
@@ -213,22 +245,24 @@ void OperationsTest::enterPressesTheFocusedButtonAsSpaceDoes() {
     QTest::keyRelease(target, key, modifiers);
     QVERIFY(!target->isDown());
     QCOMPARE(clicked.size(), 1);
-    QCOMPARE(watcher.dialogs, button == "Button2" ? 1 : 0);
+    QCOMPARE(watcher.dialogs, button == "print button" ? 1 : 0);
 }
 
 void OperationsTest::enterRunsTheFocusedButtonsCommand() {
     // Tab from the free-text box to the lower 확 인 and press Enter: the text is filed.
-    click(form->Edit1);
-    typeText(form->Edit1, "복도 등");
-    for (QWidget* focus = form->Edit1; focus != form->Button3; focus = QApplication::focusWidget())
+    click(control<TEdit>(*form, "free-text box"));
+    typeText(control<TEdit>(*form, "free-text box"), "복도 등");
+    for (QWidget* focus = control<TEdit>(*form, "free-text box");
+         focus != control<TButton>(*form, "free-text file button");
+         focus = QApplication::focusWidget())
         QTest::keyClick(focus, Qt::Key_Tab);
-    QTest::keyClick(form->Button3, Qt::Key_Return);
+    QTest::keyClick(control<TButton>(*form, "free-text file button"), Qt::Key_Return);
     QCOMPARE(record(), QStringList{"복도 등"});
     QCOMPARE(pool(), QStringList{"복도 등"});
     // A pool entry selected, then keypad Enter on ">" moves it.
-    clickEntry(form->ListBox2, 0);
-    form->Button6->setFocus();
-    QTest::keyClick(form->Button6, Qt::Key_Enter, Qt::KeypadModifier);
+    clickEntry(control<TListBox>(*form, "work pool"), 0);
+    control<TButton>(*form, "move button")->setFocus();
+    QTest::keyClick(control<TButton>(*form, "move button"), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(pool(), QStringList{});
     QCOMPARE(selection(), QStringList{"복도 등"});
 }
@@ -236,17 +270,17 @@ void OperationsTest::enterRunsTheFocusedButtonsCommand() {
 void OperationsTest::wheelChangesOnlyTheFocusedChoiceField_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("notches");
-    QTest::newRow("building, one down") << "ComboBox1" << -1;
-    QTest::newRow("item, two down") << "ComboBox2" << -2;
-    QTest::newRow("count, one down") << "ComboBox3" << -1;
-    QTest::newRow("floor, three down") << "ComboBox4" << -3;
-    QTest::newRow("room, two down") << "ComboBox5" << -2;
+    QTest::newRow("building, one down") << "building field" << -1;
+    QTest::newRow("item, two down") << "item field" << -2;
+    QTest::newRow("count, one down") << "count field" << -1;
+    QTest::newRow("floor, three down") << "floor field" << -3;
+    QTest::newRow("room, two down") << "room field" << -2;
 }
 
 void OperationsTest::wheelChangesOnlyTheFocusedChoiceField() {
     QFETCH(QString, box);
     QFETCH(int, notches);
-    auto* field = form->findChild<QComboBox*>(box);
+    auto* field = control<QComboBox>(*form, box);
     QVERIFY(field);
     const QString start = field->currentText();
 
@@ -254,17 +288,17 @@ void OperationsTest::wheelChangesOnlyTheFocusedChoiceField() {
     // is. Qt gives the focus to the widget under a turned wheel only when its focus policy
     // includes Qt::WheelFocus; a wheel event made in the program cannot show that part, so
     // the policy is checked here and the real wheel from outside.
-    click(form->Edit1);
+    click(control<TEdit>(*form, "free-text box"));
     QVERIFY((field->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus);
     turnWheel(field, notches);
     QCOMPARE(field->currentText(), start);
-    QCOMPARE(QApplication::focusWidget(), form->Edit1);
+    QCOMPARE(QApplication::focusWidget(), control<TEdit>(*form, "free-text box"));
 
     // With the focus, each notch steps through the choices as an arrow key does: the same
     // steps by keys and by wheel, each on a fresh window, show the same texts.
     const auto steps = [&](const std::function<void(QComboBox*, int)>& step) {
         form = showForm();
-        auto* fresh = form->findChild<QComboBox*>(box);
+        auto* fresh = control<QComboBox>(*form, box);
         fresh->setFocus();
         step(fresh, notches);
         const QString down = fresh->currentText();
@@ -281,11 +315,12 @@ void OperationsTest::wheelChangesOnlyTheFocusedChoiceField() {
 
 void OperationsTest::listsScrollUnderTheWheel() {
     for (int i = 0; i < 40; ++i) {
-        form->Edit1->setText(QString::number(i));
-        click(form->Button3);
+        control<TEdit>(*form, "free-text box")->setText(QString::number(i));
+        click(control<TButton>(*form, "free-text file button"));
     }
-    click(form->Edit1);
-    for (QListWidget* list : {form->ListBox1, form->ListBox2}) {
+    click(control<TEdit>(*form, "free-text box"));
+    for (QListWidget* list :
+         {control<TListBox>(*form, "complaint record"), control<TListBox>(*form, "work pool")}) {
         QScrollBar* bar = list->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > bar->minimum()); // once the entries are laid out
         QCOMPARE(bar->value(), bar->minimum());
@@ -297,124 +332,128 @@ void OperationsTest::listsScrollUnderTheWheel() {
 }
 
 void OperationsTest::typingCompletesFromTheItems() {
-    typeInto(form->ComboBox2, "fpx 1");
-    QCOMPARE(form->ComboBox2->currentText(), QString("FPX 18w "));
-    QCOMPARE(form->ComboBox2->lineEdit()->selectedText(), QString("8w "));
-    QTest::keyClicks(form->ComboBox2, "3");
-    QCOMPARE(form->ComboBox2->currentText(), QString("FPX 13w "));
-    QTest::keyClick(form->ComboBox2, Qt::Key_Backspace);
-    QCOMPARE(form->ComboBox2->currentText(), QString("FPX 13"));
-    typeInto(form->ComboBox2, "할");
-    QCOMPARE(form->ComboBox2->currentText(), QString("할로겐 램프"));
-    typeInto(form->ComboBox1, "없는동");
-    QCOMPARE(form->ComboBox1->currentText(), QString("없는동"));
-    QCOMPARE(form->ComboBox1->count(), 11);
+    typeInto(control<TComboBox>(*form, "item field"), "fpx 1");
+    QCOMPARE(control<TComboBox>(*form, "item field")->currentText(), QString("FPX 18w "));
+    QCOMPARE(control<TComboBox>(*form, "item field")->lineEdit()->selectedText(), QString("8w "));
+    QTest::keyClicks(control<TComboBox>(*form, "item field"), "3");
+    QCOMPARE(control<TComboBox>(*form, "item field")->currentText(), QString("FPX 13w "));
+    QTest::keyClick(control<TComboBox>(*form, "item field"), Qt::Key_Backspace);
+    QCOMPARE(control<TComboBox>(*form, "item field")->currentText(), QString("FPX 13"));
+    typeInto(control<TComboBox>(*form, "item field"), "할");
+    QCOMPARE(control<TComboBox>(*form, "item field")->currentText(), QString("할로겐 램프"));
+    typeInto(control<TComboBox>(*form, "building field"), "없는동");
+    QCOMPARE(control<TComboBox>(*form, "building field")->currentText(), QString("없는동"));
+    QCOMPARE(control<TComboBox>(*form, "building field")->count(), 11);
 }
 
 void OperationsTest::transfers() {
     for (int count : {0, 1, 2}) {
-        pickItem(form->ComboBox3, count);
-        click(form->Button4);
+        pickItem(control<TComboBox>(*form, "count field"), count);
+        click(control<TButton>(*form, "file button"));
     }
     const QStringList filed = record();
     QCOMPARE(filed.size(), 3);
 
-    click(form->Button6); // nothing selected yet
+    click(control<TButton>(*form, "move button")); // nothing selected yet
     QCOMPARE(pool(), filed);
     QCOMPARE(selection(), QStringList{});
 
-    clickEntry(form->ListBox2, 1);
-    click(form->Button8); // a pool selection does not matter to "<"
+    clickEntry(control<TListBox>(*form, "work pool"), 1);
+    click(control<TButton>(*form, "back button")); // a pool selection does not matter to "<"
     QCOMPARE(pool(), filed);
-    click(form->Button6);
+    click(control<TButton>(*form, "move button"));
     QCOMPARE(pool(), (QStringList{filed[0], filed[2]}));
     QCOMPARE(selection(), (QStringList{filed[1]}));
 
-    clickEntry(form->ListBox2, 0);
-    click(form->Button6);
+    clickEntry(control<TListBox>(*form, "work pool"), 0);
+    click(control<TButton>(*form, "move button"));
     QCOMPARE(selection(), (QStringList{filed[1], filed[0]}));
 
-    clickEntry(form->ListBox3, 0);
-    click(form->Button8);
+    clickEntry(control<TListBox>(*form, "work selection"), 0);
+    click(control<TButton>(*form, "back button"));
     QCOMPARE(pool(), (QStringList{filed[2], filed[1]}));
     QCOMPARE(selection(), (QStringList{filed[0]}));
     QCOMPARE(record(), filed);
 }
 
 void OperationsTest::secondMoveAfterAMoveMovesNothing() {
-    click(form->Button4);
-    click(form->Button4);
-    click(form->Button3);
-    clickEntry(form->ListBox2, 0);
-    clickEntry(form->ListBox2, 1); // a second click moves the selection
-    QCOMPARE(form->ListBox2->selectedItems().size(), 1);
-    click(form->Button6);
+    click(control<TButton>(*form, "file button"));
+    click(control<TButton>(*form, "file button"));
+    click(control<TButton>(*form, "free-text file button"));
+    clickEntry(control<TListBox>(*form, "work pool"), 0);
+    clickEntry(control<TListBox>(*form, "work pool"), 1); // a second click moves the selection
+    QCOMPARE(control<TListBox>(*form, "work pool")->selectedItems().size(), 1);
+    click(control<TButton>(*form, "move button"));
     QCOMPARE(pool().size(), 2);
     QCOMPARE(selection().size(), 1);
-    QVERIFY(form->ListBox2->selectedItems().isEmpty());
-    click(form->Button6);
+    QVERIFY(control<TListBox>(*form, "work pool")->selectedItems().isEmpty());
+    click(control<TButton>(*form, "move button"));
     QCOMPARE(pool().size(), 2);
     QCOMPARE(selection().size(), 1);
 }
 
 void OperationsTest::clickingBelowTheEntriesSelectsNothingNew() {
-    click(form->Button4);
-    click(form->Button3);
-    clickBelowEntries(form->ListBox2);
-    click(form->Button6);
+    click(control<TButton>(*form, "file button"));
+    click(control<TButton>(*form, "free-text file button"));
+    clickBelowEntries(control<TListBox>(*form, "work pool"));
+    click(control<TButton>(*form, "move button"));
     QCOMPARE(selection(), QStringList{});
     QCOMPARE(pool().size(), 2);
 }
 
 void OperationsTest::typingInAListSelectsByPrefix() {
     for (const char* text : {"banana", "apple", "apricot", "avocado"}) {
-        form->Edit1->setText(QString::fromUtf8(text));
-        click(form->Button3);
+        control<TEdit>(*form, "free-text box")->setText(QString::fromUtf8(text));
+        click(control<TButton>(*form, "free-text file button"));
     }
-    form->ListBox1->setFocus();
+    control<TListBox>(*form, "complaint record")->setFocus();
     // Keys count as typed together while they come less than the keyboard input interval
     // apart. A generous interval keeps a loaded machine from splitting "apr" ...
     QApplication::setKeyboardInputInterval(60'000);
-    QTest::keyClicks(form->ListBox1, "ap");
-    QCOMPARE(form->ListBox1->currentItem()->text(), QString("apple"));
-    QTest::keyClick(form->ListBox1, Qt::Key_R);
-    QCOMPARE(form->ListBox1->currentItem()->text(), QString("apricot"));
+    QTest::keyClicks(control<TListBox>(*form, "complaint record"), "ap");
+    QCOMPARE(control<TListBox>(*form, "complaint record")->currentItem()->text(), QString("apple"));
+    QTest::keyClick(control<TListBox>(*form, "complaint record"), Qt::Key_R);
+    QCOMPARE(control<TListBox>(*form, "complaint record")->currentItem()->text(),
+             QString("apricot"));
     // ... and a short one lets the pause that starts a new search be waited for.
     QElapsedTimer sinceLastKey;
     sinceLastKey.start();
     QApplication::setKeyboardInputInterval(50);
     QTRY_VERIFY(sinceLastKey.elapsed() > QApplication::keyboardInputInterval());
-    QTest::keyClick(form->ListBox1, Qt::Key_A);
+    QTest::keyClick(control<TListBox>(*form, "complaint record"), Qt::Key_A);
     QApplication::setKeyboardInputInterval(60'000);
-    QCOMPARE(form->ListBox1->currentItem()->text(), QString("apple"));
-    QTest::keyClicks(form->ListBox1, "V"); // case does not matter
-    QCOMPARE(form->ListBox1->currentItem()->text(), QString("avocado"));
-    QCOMPARE(form->ListBox1->selectedItems().size(), 1);
+    QCOMPARE(control<TListBox>(*form, "complaint record")->currentItem()->text(), QString("apple"));
+    QTest::keyClicks(control<TListBox>(*form, "complaint record"), "V"); // case does not matter
+    QCOMPARE(control<TListBox>(*form, "complaint record")->currentItem()->text(),
+             QString("avocado"));
+    QCOMPARE(control<TListBox>(*form, "complaint record")->selectedItems().size(), 1);
 }
 
 void OperationsTest::resetEmptiesListsAndFieldsButKeepsChoiceLists() {
     QList<QStringList> choiceLists;
-    const QList<QComboBox*> boxes = {form->ComboBox1, form->ComboBox2, form->ComboBox3,
-                                     form->ComboBox4, form->ComboBox5};
+    const QList<QComboBox*> boxes = {
+        control<TComboBox>(*form, "building field"), control<TComboBox>(*form, "item field"),
+        control<TComboBox>(*form, "count field"), control<TComboBox>(*form, "floor field"),
+        control<TComboBox>(*form, "room field")};
     for (QComboBox* box : boxes)
         choiceLists << items(box);
-    pickItem(form->ComboBox4, 3);
-    click(form->Button4);
-    click(form->Button4);
-    clickEntry(form->ListBox2, 0);
-    click(form->Button6);
-    typeInto(form->ComboBox1, "typed");
+    pickItem(control<TComboBox>(*form, "floor field"), 3);
+    click(control<TButton>(*form, "file button"));
+    click(control<TButton>(*form, "file button"));
+    clickEntry(control<TListBox>(*form, "work pool"), 0);
+    click(control<TButton>(*form, "move button"));
+    typeInto(control<TComboBox>(*form, "building field"), "typed");
 
-    click(form->Button5);
+    click(control<TButton>(*form, "reset button"));
 
     QVERIFY(record().isEmpty() && pool().isEmpty() && selection().isEmpty());
     for (int i = 0; i < boxes.size(); ++i) {
         QCOMPARE(boxes[i]->currentText(), QString());
         QCOMPARE(items(boxes[i]), choiceLists[i]);
     }
-    QCOMPARE(form->Edit1->text(), QString());
-    click(form->Button4);
-    QCOMPARE(record(), QStringList{"        *  EA "});
+    QCOMPARE(control<TEdit>(*form, "free-text box")->text(), QString());
+    click(control<TButton>(*form, "file button"));
+    QCOMPARE(record(), QStringList{complaintLine("", "", "", "", "")});
 }
 
 WINDOW_TEST_MAIN(OperationsTest)

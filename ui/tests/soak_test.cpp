@@ -1,14 +1,17 @@
 // Long seeded random sessions on the real window: picking and typing in the choice fields,
 // free text, every button but print, clicks on entries and on empty list space, moves both
 // ways and reset. After every action: the record holds every line filed since the last
-// reset in filing order, pool and selection hold exactly those entries, each filed line is
-// the one composed from the fields at that moment, and the drop-down lists are unchanged.
+// reset in filing order; pool and selection hold exactly those entries, in the order a
+// model of them gives (filing appends to the pool, a move takes the selected entry to the end
+// of the other list); each filed line is the one composed from the fields at that moment;
+// and the drop-down lists are unchanged.
 //
 // SOAK_ACTIONS (default 2000) and SOAK_SEED (default 1) set the length and the sequence;
 // a failure names the seed and the action to replay it.
 
 #include "form_driver.h"
 #include "test_main.h"
+#include "window_roles.h"
 
 #include <QAbstractItemView>
 #include <QRandomGenerator>
@@ -29,12 +32,17 @@ private:
     void check(const QString& what);
     QString randomText();
     QString composed() const;
+    // The model's side of a move: the entries selected in from, in order, go to the end of
+    // to's model.
+    static void move(const QListWidget* from, QStringList& fromModel, QStringList& toModel);
 
     std::unique_ptr<TForm1> form;
     QRandomGenerator random;
     QList<QComboBox*> fields;
     QList<QStringList> choiceLists;
     QStringList filed;
+    QStringList poolModel;
+    QStringList selectionModel;
     long step = 0;
 };
 
@@ -42,7 +50,9 @@ void SoakTest::initTestCase() {
     // Let the drop-down take a mouse release soon after it opens, so picks stay quick.
     QApplication::setDoubleClickInterval(1);
     form = showForm();
-    fields = {form->ComboBox1, form->ComboBox4, form->ComboBox5, form->ComboBox2, form->ComboBox3};
+    fields = {control<TComboBox>(*form, "building field"), control<TComboBox>(*form, "floor field"),
+              control<TComboBox>(*form, "room field"), control<TComboBox>(*form, "item field"),
+              control<TComboBox>(*form, "count field")};
     for (QComboBox* box : fields)
         choiceLists << items(box);
 }
@@ -60,14 +70,17 @@ QString SoakTest::randomText() {
 }
 
 QString SoakTest::composed() const {
-    return form->ComboBox1->currentText() + "   " + form->ComboBox4->currentText() +
-           form->ComboBox5->currentText() + " " + form->ComboBox2->currentText() + "    * " +
-           form->ComboBox3->currentText() + " EA ";
+    return complaintLine(control<TComboBox>(*form, "building field")->currentText(),
+                         control<TComboBox>(*form, "floor field")->currentText(),
+                         control<TComboBox>(*form, "room field")->currentText(),
+                         control<TComboBox>(*form, "item field")->currentText(),
+                         control<TComboBox>(*form, "count field")->currentText());
 }
 
 QString SoakTest::act(Action action) {
     QComboBox* field = fields[random.bounded(fields.size())];
-    QListWidget* list = random.bounded(2) ? form->ListBox2 : form->ListBox3;
+    QListWidget* list = random.bounded(2) ? control<TListBox>(*form, "work pool")
+                                          : control<TListBox>(*form, "work selection");
     switch (action) {
     case Pick: {
         const int index = random.bounded(field->count());
@@ -83,18 +96,20 @@ QString SoakTest::act(Action action) {
         typeInto(field, randomText());
         return "type in " + field->objectName();
     case FreeText:
-        click(form->Edit1);
-        typeText(form->Edit1, randomText());
+        click(control<TEdit>(*form, "free-text box"));
+        typeText(control<TEdit>(*form, "free-text box"), randomText());
         return "free text";
     case File: {
         // The record is checked against this after the action.
         filed << composed();
-        click(form->Button4);
+        poolModel << filed.back();
+        click(control<TButton>(*form, "file button"));
         return "file";
     }
     case FileFree:
-        filed << form->Edit1->text();
-        click(form->Button3);
+        filed << control<TEdit>(*form, "free-text box")->text();
+        poolModel << filed.back();
+        click(control<TButton>(*form, "free-text file button"));
         return "file free text";
     case ClickEntry:
         if (list->count() == 0)
@@ -105,14 +120,18 @@ QString SoakTest::act(Action action) {
         clickBelowEntries(list);
         return "click empty space in " + list->objectName();
     case Move:
-        click(form->Button6);
+        move(control<TListBox>(*form, "work pool"), poolModel, selectionModel);
+        click(control<TButton>(*form, "move button"));
         return ">";
     case Back:
-        click(form->Button8);
+        move(control<TListBox>(*form, "work selection"), selectionModel, poolModel);
+        click(control<TButton>(*form, "back button"));
         return "<";
     case Reset:
-        click(form->Button5);
+        click(control<TButton>(*form, "reset button"));
         filed.clear();
+        poolModel.clear();
+        selectionModel.clear();
         return "reset";
     }
     return {};
@@ -120,15 +139,33 @@ QString SoakTest::act(Action action) {
 
 void SoakTest::check(const QString& what) {
     const QString where = QString("step %1 (%2)").arg(step).arg(what);
-    QVERIFY2(entries(form->ListBox1) == filed, qPrintable(where + ": record"));
-    QStringList held = entries(form->ListBox2) + entries(form->ListBox3);
+    QVERIFY2(entries(control<TListBox>(*form, "complaint record")) == filed,
+             qPrintable(where + ": record"));
+    QVERIFY2(entries(control<TListBox>(*form, "work pool")) == poolModel,
+             qPrintable(where + ": pool"));
+    QVERIFY2(entries(control<TListBox>(*form, "work selection")) == selectionModel,
+             qPrintable(where + ": selection"));
+    // The model itself loses nothing: together the lists hold every filed line.
+    QStringList held = poolModel + selectionModel;
     QStringList expected = filed;
     std::sort(held.begin(), held.end());
     std::sort(expected.begin(), expected.end());
-    QVERIFY2(held == expected, qPrintable(where + ": pool and selection"));
+    QVERIFY2(held == expected, qPrintable(where + ": pool and selection hold what was filed"));
     for (int i = 0; i < fields.size(); ++i) {
         QVERIFY2(items(fields[i]) == choiceLists[i], qPrintable(where + ": drop-down list"));
     }
+}
+
+void SoakTest::move(const QListWidget* from, QStringList& fromModel, QStringList& toModel) {
+    QList<int> rows;
+    for (int row = 0; row < from->count(); ++row) {
+        if (from->item(row)->isSelected())
+            rows << row;
+    }
+    for (int row : rows)
+        toModel << fromModel[row];
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row)
+        fromModel.removeAt(*row);
 }
 
 void SoakTest::randomSession() {

@@ -3,6 +3,7 @@
 
 #include "form_driver.h"
 #include "test_main.h"
+#include "window_roles.h"
 
 #include <QAction>
 #include <QMenu>
@@ -20,7 +21,8 @@ private slots:
     }
     void fieldContextMenu() {
         const auto form = showForm();
-        std::unique_ptr<QMenu> menu(form->Edit1->createStandardContextMenu());
+        std::unique_ptr<QMenu> menu(
+            control<TEdit>(*form, "free-text box")->createStandardContextMenu());
         QStringList texts;
         for (QAction* action : menu->actions()) {
             texts << action->text().section('\t', 0, 0); // without the shortcut

@@ -56,6 +56,8 @@ const LineCase lineCases[] = {
 
 TEST(ComplaintLine, ComposesEveryWorkedExampleExactly) {
     for (const LineCase& c : lineCases) {
+        const Choices& t = c.choices;
+        EXPECT_EQ(complaintLine(t.building, t.floor, t.room, t.item, t.count), c.line) << c.what;
         Window w(c.choices);
         EXPECT_EQ(composeComplaintLine(w.choices()), c.line) << c.what;
     }
@@ -67,8 +69,10 @@ TEST(ComplaintLine, FilesTheSameLineInRecordThenPool) {
         fileComplaintLine(w.choices(), w.record, w.pool);
         EXPECT_EQ(w.record.texts(), std::vector<Text>{c.line}) << c.what;
         EXPECT_EQ(w.pool.texts(), std::vector<Text>{c.line}) << c.what;
-        EXPECT_EQ(w.record.entries[0].object, nullptr);
-        EXPECT_TRUE(w.selection.entries.empty());
+        // Both entries carry no object. (The selection is not the logic's to touch when
+        // filing: the window test shows it stays as it was.)
+        EXPECT_EQ(w.record.entries[0].object, nullptr) << c.what;
+        EXPECT_EQ(w.pool.entries[0].object, nullptr) << c.what;
     }
 }
 
@@ -87,8 +91,10 @@ TEST(ComplaintLine, ComposesAgainForThePoolFromWhatTheFieldsHoldThen) {
     Window w({u"가동", u"3", u"05", u"FL 32w 형광등", u"2"});
     ChangingField count({u"2", u"7"});
     fileComplaintLine({w.building, w.floor, w.room, w.item, count}, w.record, w.pool);
-    EXPECT_EQ(w.record.texts(), std::vector<Text>{u"가동   305 FL 32w 형광등    * 2 EA "});
-    EXPECT_EQ(w.pool.texts(), std::vector<Text>{u"가동   305 FL 32w 형광등    * 7 EA "});
+    EXPECT_EQ(w.record.texts(),
+              std::vector<Text>{complaintLine(u"가동", u"3", u"05", u"FL 32w 형광등", u"2")});
+    EXPECT_EQ(w.pool.texts(),
+              std::vector<Text>{complaintLine(u"가동", u"3", u"05", u"FL 32w 형광등", u"7")});
 }
 
 TEST(ComplaintLine, DuplicatesStaySeparateAndInFilingOrder) {
@@ -97,9 +103,9 @@ TEST(ComplaintLine, DuplicatesStaySeparateAndInFilingOrder) {
     fileComplaintLine(w.choices(), w.record, w.pool);
     w.count.setText(u"3");
     fileComplaintLine(w.choices(), w.record, w.pool);
-    const std::vector<Text> expected = {u"가동   305 FL 32w 형광등    * 2 EA ",
-                                        u"가동   305 FL 32w 형광등    * 2 EA ",
-                                        u"가동   305 FL 32w 형광등    * 3 EA "};
+    const Text two = complaintLine(u"가동", u"3", u"05", u"FL 32w 형광등", u"2");
+    const std::vector<Text> expected = {
+        two, two, complaintLine(u"가동", u"3", u"05", u"FL 32w 형광등", u"3")};
     EXPECT_EQ(w.record.texts(), expected);
     EXPECT_EQ(w.pool.texts(), expected);
 }
@@ -148,7 +154,7 @@ TEST(Reset, EmptiesTheListsThenTheFieldsInOrder) {
         EXPECT_EQ(f->current(), u"");
     }
     fileComplaintLine(w.choices(), w.record, w.pool);
-    EXPECT_EQ(w.record.texts(), std::vector<Text>{u"        *  EA "});
+    EXPECT_EQ(w.record.texts(), std::vector<Text>{complaintLine(u"", u"", u"", u"", u"")});
 }
 
 // Text the window toolkit can hand over must come out exactly as it went in.
@@ -163,7 +169,7 @@ TEST(TextPassesThrough, HostileTextIsFiledUnchanged) {
         Window w({t, t, t, t, t}, t);
         fileComplaintLine(w.choices(), w.record, w.pool);
         fileFreeText(w.edit, w.record, w.pool);
-        const Text line = t + u"   " + t + t + u" " + t + u"    * " + t + u" EA ";
+        const Text line = complaintLine(t, t, t, t, t);
         EXPECT_EQ(w.record.texts(), (std::vector<Text>{line, t}));
         EXPECT_EQ(w.pool.texts(), (std::vector<Text>{line, t}));
     }

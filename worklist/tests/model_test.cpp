@@ -69,9 +69,7 @@ void selectIn(FakeList& list, std::optional<std::size_t> index) {
 struct FileComplaint : Command {
     Text building = *anyText(), floor = *anyText(), room = *anyText(), item = *anyText(),
          count = *anyText();
-    Text line() const {
-        return building + u"   " + floor + room + u" " + item + u"    * " + count + u" EA ";
-    }
+    Text line() const { return complaintLine(building, floor, room, item, count); }
     void apply(Model& m) const override {
         m.record.push_back(line());
         m.pool.push_back(line());

@@ -27,15 +27,20 @@ sleeps for a fixed time):
                  use_input_method(name); program(path) -> App; log(name): a process's output.
   App            find(role, name=None, description=None, within=None): the one control with
                  that AT-SPI role name ("push button", "combo box", "list", "text") and
-                 accessible name/description, waited for; find_all(role); children(control);
+                 accessible name/description, waited for (the window's controls kept per
+                 program start); control(role): by the role it plays for the user
+                 (CONTROLS: "floor field", "work pool"); find_all(role); children(control);
                  child(control, role); value(control): a text field's or a choice field's
                  text; items(list) and selected(list): item names; is_focused, is_showing,
                  size, states, actions, do_action(control, name); click(control): a real
                  click in its middle; focus(control): Tab until it has the keyboard focus;
+                 exit_code(): waits for the program to end by itself, returns its code;
                  expect(read, expected, what): polls read() until it returns expected, else
                  fails with "what: expected X, read Y"; watch(event_type) -> list of
                  (type, source) events recorded while waits run, stop_watching(list).
   wait_until(condition, what, timeout=None): polls until condition() is true.
+  CONTROLS, CHOICES, name_of(role): what the window must hold, by role, written out once;
+  complaint_line(building, floor, room, item, count): the line filed for five texts.
   INPUT_METHODS  name -> class with name, env (for the program) and start(desktop), which
                  leaves the Hangul engine (2-set keyboard) active for every new field.
 
@@ -209,6 +214,61 @@ class Fcitx5:
                    "fcitx5 with its Hangul addon on the session bus", START_WAIT)
 
 INPUT_METHODS = {"ibus": Ibus, "fcitx5": Fcitx5}
+
+
+# ----------------------------------------------------------------------------- the window
+
+# What the window must hold, written out once for the outside tests: each control by the role
+# it plays for the user, as (AT-SPI role, accessible name, description). App.control(role)
+# finds it.
+FILE_COMPOSED = "고른 건물, 층, 호실, 민원사항, 갯수로 민원 한 줄을 만들어 민원내역과 작업 대상에 넣습니다"
+FILE_FREE_TEXT = "별도 입력의 내용을 민원내역과 작업 대상에 넣습니다"
+CONTROLS = {
+    "building field": ("combo box", "건물", None),
+    "floor field": ("combo box", "층", None),
+    "room field": ("combo box", "호실", None),
+    "item field": ("combo box", "민원사항", None),
+    "count field": ("combo box", "갯수", None),
+    "free-text box": ("text", "별도 입력", None),
+    "complaint record": ("list", "민원내역", None),
+    "work pool": ("list", "작업 대상", None),
+    "work selection": ("list", "작업 선택", None),
+    "file button": ("push button", "확 인", FILE_COMPOSED),
+    "free-text file button": ("push button", "확 인", FILE_FREE_TEXT),
+    "reset button": ("push button", "민원 리셋",
+                     "민원내역, 작업 대상, 작업 선택과 모든 입력 칸을 비웁니다"),
+    "print button": ("push button", "인쇄", "인쇄 대화 상자를 엽니다"),
+    "move button": ("push button", ">", "작업 대상에서 고른 항목을 작업 선택 끝으로 옮깁니다"),
+    "back button": ("push button", "<", "작업 선택에서 고른 항목을 작업 대상 끝으로 되돌립니다"),
+}
+_SEPARATOR = "-" * 23
+# Each choice field's choices, in order.
+CHOICES = {
+    "building field": ["가동", "나동", "다동", "라동", "바동", "사동", "자동", "차동", "카동",
+                       "타동", "파동"],
+    "floor field": ["", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"],
+    "room field": ["", "남자 화장실", "여자 화장실", "경비실", "기계실", "01", "02", "03", "04",
+                   "05", "06", "07", "08", "09", "------", "10", "11", "12", "13", "14", "15",
+                   "16", "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "28",
+                   "29", "30"],
+    "item field": ["FL 32w 형광등", "FL 32w 2등용 안정기", _SEPARATOR, "오스람 20w 형광등",
+                   _SEPARATOR, "환풍기", _SEPARATOR, "FPL 55w", "FPL 36w", _SEPARATOR,
+                   "FPX 26w ", "FPX 18w ", "FPX 13w ", _SEPARATOR, "IL60w ", _SEPARATOR,
+                   "HID 램프", "할로겐 램프", "나트륨 램프", "크세논등", "수은등", _SEPARATOR],
+    "count field": ["1", "2", "3", "4", "5", "6", "7", "8", "9", "10"],
+}
+
+
+def complaint_line(building, floor, room, item, count):
+    """The line the program files for five texts; written out here once for the outside tests
+    (the program's own rule is worklist's complaintLine)."""
+    return f"{building}   {floor}{room} {item}    * {count} EA "
+
+
+def name_of(role):
+    """The accessible name of the control that plays the role."""
+    return CONTROLS[role][1]
+
 COMPOSITION_WATCH = "composition-watch"
 IBUS_TYPE_NAMES = {"IBusText", "IBusAttrList", "IBusAttribute"}
 
@@ -498,19 +558,34 @@ class App:
         return None
 
     def stop(self):
-        """Ends the program; fails if it had ended by itself with an error (a sanitizer's
-        report, a crash)."""
+        """Ends the program with SIGTERM; fails if it had ended by itself with anything but 0
+        (a sanitizer's report, a crash), or if it ended on SIGTERM any other way than by the
+        signal (a crash on the way out) or not at all."""
         ended = self.process.poll()
         if ended is None:
             self.process.terminate()
             try:
-                self.process.wait(START_WAIT)
+                ended = self.process.wait(START_WAIT)
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+                raise AssertionError("the program did not end on SIGTERM:\n"
+                                     + self.desktop.log("program")) from None
+            if ended != -signal.SIGTERM and ended != 0:
+                raise AssertionError(f"the program, sent SIGTERM, ended with {ended}:\n"
+                                     + self.desktop.log("program"))
         elif ended != 0:
             raise AssertionError(f"the program ended with {ended}:\n"
                                  + self.desktop.log("program"))
+
+    def exit_code(self, timeout=None):
+        """Waits for the program to end by itself and returns its exit code (negative: the
+        signal that ended it); fails if it is still running after the limit."""
+        try:
+            return self.process.wait(timeout or START_WAIT)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program was still running:\n"
+                                 + self.desktop.log("program")) from None
 
     def __enter__(self):
         return self
@@ -543,8 +618,23 @@ class App:
     def find_all(self, role, within=None):
         return [a for a in self._walk(within or self.window) if a.get_role_name() == role]
 
+    def control(self, role):
+        """The control that plays the role ("floor field", "work pool": CONTROLS)."""
+        return self.find(*CONTROLS[role])
+
     def find(self, role, name=None, description=None, within=None):
-        """The one control of that AT-SPI role (and accessible name, description)."""
+        """The one control of that AT-SPI role (and accessible name, description). A control
+        of the window, once found, is kept for this program start."""
+        if within is None:
+            key = (role, name, description)
+            found = getattr(self, "_found", {})
+            self._found = found
+            if key not in found:
+                found[key] = self._find(role, name, description, None)
+            return found[key]
+        return self._find(role, name, description, within)
+
+    def _find(self, role, name, description, within):
 
         def matching():
             found = [a for a in self.find_all(role, within)

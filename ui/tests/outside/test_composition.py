@@ -7,9 +7,6 @@ import unittest
 
 import outside
 
-RECORD, POOL = "민원내역", "작업 대상"
-FILE_COMPOSED = "고른 건물, 층, 호실, 민원사항, 갯수로 민원 한 줄을 만들어 민원내역과 작업 대상에 넣습니다"
-FILE_FREE_TEXT = "별도 입력의 내용을 민원내역과 작업 대상에 넣습니다"
 ITEM = "FL 32w 형광등"  # the item field's text at start
 
 GADONG = ("r", "k", "e", "h", "d")  # 2-set keys for 가동; 동 is still being composed
@@ -23,8 +20,8 @@ class Composing:
     WAYS = [
         ("button", "a click on a button", None, None),
         ("field", "a click on another field", None,
-         lambda t: t.app.click(t.text_of("민원사항"))),
-        ("list", "a click on a list", None, lambda t: t.app.click(t.app.find("list", POOL))),
+         lambda t: t.app.click(t.text_of("item field"))),
+        ("list", "a click on a list", None, lambda t: t.app.click(t.app.control("work pool"))),
         ("tab", "Tab", None, lambda t: t.desktop.keys("Tab")),
         ("context_menu", "the field's context menu closed with Esc", None,
          lambda t: t.context_menu()),
@@ -38,13 +35,13 @@ class Composing:
          lambda t: t.print_dialog()),
     ]
 
-    # Choice fields completing while the last syllable is composed: (name, keys, that
+    # Choice fields completing while the last syllable is composed: (name, role, keys, that
     # syllable, the field's text once filed, the filed line).
     COMPLETIONS = [
-        ("building", "건물", ("s", "k", "e", "h", "d"), "동", "나동",
-         f"나동    {ITEM}    * ComboBox3 EA "),
-        ("item", "민원사항", ("g", "k", "f", "f", "h"), "로", "할로겐 램프",
-         "가동    할로겐 램프    * ComboBox3 EA "),
+        ("building", "building field", ("s", "k", "e", "h", "d"), "동", "나동",
+         outside.complaint_line("나동", "", "", ITEM, "ComboBox3")),
+        ("item", "item field", ("g", "k", "f", "f", "h"), "로", "할로겐 램프",
+         outside.complaint_line("가동", "", "", "할로겐 램프", "ComboBox3")),
     ]
 
     def setUp(self):
@@ -56,28 +53,29 @@ class Composing:
 
     # Reading ------------------------------------------------------------------------------
 
-    def field(self, name):
-        return self.app.find("combo box", name)
+    def field(self, role):
+        return self.app.control(role)
 
-    def text_of(self, name):
-        return self.app.child(self.field(name), "text")
+    def text_of(self, role):
+        """A choice field's edit part, by the field's role."""
+        return self.app.child(self.field(role), "text")
 
     def free_text(self):
-        return self.app.find("text", "별도 입력")
+        return self.app.control("free-text box")
 
     def expect_value(self, control, expected, what):
         self.app.expect(lambda: self.app.value(control), expected, what)
 
     def expect_filed(self, line):
-        for name in (RECORD, POOL):
-            listed = self.app.find("list", name)
-            self.app.expect(lambda: self.app.items(listed), [line], f"list {name}")
+        for role in ("complaint record", "work pool"):
+            listed = self.app.control(role)
+            self.app.expect(lambda: self.app.items(listed), [line], role)
 
     def settle(self):
         """Types one digit into the count field through the input method: once it shows, the
         input method has handled everything sent before it, so a late second commit would
         have arrived (here, or where the focus was)."""
-        count = self.text_of("갯수")
+        count = self.text_of("count field")
         self.app.click(count)
         self.desktop.keys("End", "7")
         self.expect_value(count, "ComboBox37", "count field after End and 7")
@@ -161,7 +159,7 @@ class Composing:
 
     def print_dialog(self):
         self.desktop.keys("Tab")  # the print button comes next in the tab order
-        self.app.expect(lambda: self.app.is_focused(self.app.find("push button", "인쇄")), True,
+        self.app.expect(lambda: self.app.is_focused(self.app.control("print button")), True,
                         "the print button focused by Tab")
         self.desktop.keys("space")
         outside.wait_until(lambda: self.popups("dialog"), "the print dialog")
@@ -169,12 +167,12 @@ class Composing:
         outside.wait_until(lambda: not self.popups("dialog"), "the print dialog closed by Esc")
         self.expect_active(True, "the program's window after the print dialog")
 
-    def retype(self, name, keys):
+    def retype(self, role, keys):
         """Empties a choice field and types keys into it."""
-        text = self.text_of(name)
+        text = self.text_of(role)
         self.app.click(text)
         self.desktop.keys("ctrl+a", "BackSpace")
-        self.expect_value(text, "", f"choice field {name} emptied")
+        self.expect_value(text, "", f"{role} emptied")
         self.desktop.keys(*keys)
         return text
 
@@ -191,35 +189,36 @@ class Composing:
         self.expect_value(free, "가", "free-text box while 동 is composed")
         if leave:
             leave(self)
-        self.app.click(self.app.find("push button", "확 인", FILE_FREE_TEXT))
+        self.app.click(self.app.control("free-text file button"))
         self.expect_filed("가동")
         self.settle()
         self.assertEqual(self.app.value(free), "가동", f"free-text box after {way}")
-        self.assertEqual(self.app.value(self.text_of("민원사항")), ITEM, f"item field after {way}")
+        self.assertEqual(self.app.value(self.text_of("item field")), ITEM,
+                         f"item field after {way}")
         self.expect_filed("가동")
 
     def test_a_choice_field_drop_down_opened_and_closed_while_composing(self):
         # 신관 is no item of the building field: nothing completes it.
-        building = self.retype("건물", ("t", "l", "s", "r", "h", "k", "s"))
+        building = self.retype("building field", ("t", "l", "s", "r", "h", "k", "s"))
         self.app.expect(self.desktop.composing, "관", f"{self.input_method}: composing")
         self.expect_value(building, "신", "building field while 관 is composed")
         self.desktop.keys("alt+Down")
-        choices = self.app.child(self.field("건물"), "list")
+        choices = self.app.child(self.field("building field"), "list")
         self.app.expect(lambda: self.app.is_showing(choices), True, "drop-down shown by Alt+Down")
         self.desktop.keys("Escape")
         self.app.expect(lambda: self.app.is_showing(choices), False, "drop-down closed by Esc")
-        self.app.click(self.app.find("push button", "확 인", FILE_COMPOSED))
-        self.expect_filed(f"신관    {ITEM}    * ComboBox3 EA ")
+        self.app.click(self.app.control("file button"))
+        self.expect_filed(outside.complaint_line("신관", "", "", ITEM, "ComboBox3"))
         self.settle()
         self.assertEqual(self.app.value(building), "신관", "building field")
 
-    def complete_while_composing(self, name, keys, last, completed, line):
-        text = self.retype(name, keys)
+    def complete_while_composing(self, role, keys, last, completed, line):
+        text = self.retype(role, keys)
         self.app.expect(self.desktop.composing, last, f"{self.input_method}: composing")
-        self.app.click(self.app.find("push button", "확 인", FILE_COMPOSED))
+        self.app.click(self.app.control("file button"))
         self.expect_filed(line)
         self.settle()
-        self.assertEqual(self.app.value(text), completed, f"choice field {name}")
+        self.assertEqual(self.app.value(text), completed, role)
 
     def test_latin_typing_is_unchanged(self):
         free = self.free_text()
@@ -228,11 +227,11 @@ class Composing:
         self.desktop.keys(self.latin)  # the input method's switch to Latin letters
         self.desktop.type("FL 2")
         self.expect_value(free, "FL 2", "free-text box with Latin letters")
-        self.app.click(self.text_of("민원사항"))
-        self.app.click(self.app.find("push button", "확 인", FILE_FREE_TEXT))
+        self.app.click(self.text_of("item field"))
+        self.app.click(self.app.control("free-text file button"))
         self.expect_filed("FL 2")
         self.assertEqual(self.app.value(free), "FL 2", "free-text box")
-        self.assertEqual(self.app.value(self.text_of("민원사항")), ITEM, "item field")
+        self.assertEqual(self.app.value(self.text_of("item field")), ITEM, "item field")
 
 
 def _add_cases():
@@ -243,11 +242,11 @@ def _add_cases():
 
         test.__doc__ = f"가동 typed with 동 composed, then {way}: 가동 once"
         setattr(Composing, f"test_composing_then_{key}", test)
-    for key, name, keys, last, completed, line in Composing.COMPLETIONS:
-        def test(self, args=(name, keys, last, completed, line)):
+    for key, role, keys, last, completed, line in Composing.COMPLETIONS:
+        def test(self, args=(role, keys, last, completed, line)):
             self.complete_while_composing(*args)
 
-        test.__doc__ = f"{''.join(keys)} typed into {name}: completes to {completed}"
+        test.__doc__ = f"{''.join(keys)} typed into {role}: completes to {completed}"
         setattr(Composing, f"test_completion_in_the_{key}_field", test)
 
 

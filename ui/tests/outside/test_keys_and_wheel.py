@@ -7,9 +7,7 @@ import unittest
 import outside
 
 RECORD, POOL, SELECTION = "민원내역", "작업 대상", "작업 선택"
-FILE_COMPOSED = "고른 건물, 층, 호실, 민원사항, 갯수로 민원 한 줄을 만들어 민원내역과 작업 대상에 넣습니다"
-FILE_FREE_TEXT = "별도 입력의 내용을 민원내역과 작업 대상에 넣습니다"
-COMPOSED = "가동    FL 32w 형광등    * ComboBox3 EA "
+COMPOSED = outside.complaint_line("가동", "", "", "FL 32w 형광등", "ComboBox3")
 ENTER_KEYS = ("Return", "KP_Enter")
 WHEEL_UP, WHEEL_DOWN = "4", "5"  # the X pointer buttons of one notch of the wheel
 
@@ -50,7 +48,7 @@ class KeysAndWheelTest(outside.TestCase):
         self.app.expect(self.lists, {RECORD: record, POOL: pool, SELECTION: selection}, what)
 
     def free_text(self):
-        return self.app.find("text", "별도 입력")
+        return self.app.control("free-text box")
 
     def settle(self):
         """Types a letter into the free-text box (clicked empty first) and waits until it
@@ -75,11 +73,11 @@ class KeysAndWheelTest(outside.TestCase):
         self.app.click(free_text)
         self.desktop.type("hall")
         self.app.expect(lambda: self.app.value(free_text), "hall", "free-text box")
-        self.tab_to(self.button("확 인", FILE_FREE_TEXT), "the lower 확 인")
+        self.tab_to(self.app.control("free-text file button"), "the lower 확 인")
         self.desktop.keys("Return")
         self.expect_lists(["hall"], ["hall"], [], "Enter on the lower 확 인")
 
-        self.tab_to(self.button("확 인", FILE_COMPOSED), "the upper 확 인")
+        self.tab_to(self.app.control("file button"), "the upper 확 인")
         self.desktop.keys("KP_Enter")
         both = ["hall", COMPOSED]
         self.expect_lists(both, both, [], "keypad Enter on the upper 확 인")
@@ -87,7 +85,7 @@ class KeysAndWheelTest(outside.TestCase):
         pool = self.list_controls[POOL]
         self.app.click(self.app.children(pool)[0])
         self.app.expect(lambda: self.app.selected(pool), ["hall"], f"list {POOL}: selected")
-        self.tab_to(self.button(">"), ">")
+        self.tab_to(self.app.control("move button"), ">")
         self.desktop.keys("Return")
         self.expect_lists(both, [COMPOSED], ["hall"], "Enter on >")
 
@@ -95,7 +93,7 @@ class KeysAndWheelTest(outside.TestCase):
         self.app.click(self.app.children(selection)[0])
         self.app.expect(lambda: self.app.selected(selection), ["hall"],
                         f"list {SELECTION}: selected")
-        self.tab_to(self.button("<"), "<")
+        self.tab_to(self.app.control("back button"), "<")
         self.desktop.keys("KP_Enter")
         self.expect_lists(both, [COMPOSED, "hall"], [], "keypad Enter on <")
 
@@ -113,12 +111,12 @@ class KeysAndWheelTest(outside.TestCase):
                                    "the print dialog to close")
         self.expect_lists(both, [COMPOSED, "hall"], [], "after the print dialog")
 
-        self.tab_to(self.button("민원 리셋"), "민원 리셋")
+        self.tab_to(self.app.control("reset button"), "민원 리셋")
         self.desktop.keys("Return")
         self.expect_lists([], [], [], "Enter on 민원 리셋")
 
     def test_enter_in_fields_and_lists_runs_nothing(self):
-        self.app.click(self.button("확 인", FILE_COMPOSED))
+        self.app.click(self.app.control("file button"))
         pool = self.list_controls[POOL]
         self.app.click(self.app.children(pool)[0])
         self.app.expect(lambda: self.app.selected(pool), [COMPOSED], f"list {POOL}: selected")
@@ -170,7 +168,7 @@ class KeysAndWheelTest(outside.TestCase):
                                 f"choice field {name} after the wheel up")
 
     def test_the_lists_scroll_under_the_wheel(self):
-        self.pointer(self.button("확 인", FILE_COMPOSED), "1", 30)
+        self.pointer(self.app.control("file button"), "1", 30)
         record = self.list_controls[RECORD]
         self.app.expect(lambda: len(self.app.items(record)), 30, f"entries in {RECORD}")
         first = self.app.children(record)[0]

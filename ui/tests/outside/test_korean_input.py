@@ -5,9 +5,6 @@ import unittest
 
 import outside
 
-RECORD, POOL = "민원내역", "작업 대상"
-FILE_COMPOSED = "고른 건물, 층, 호실, 민원사항, 갯수로 민원 한 줄을 만들어 민원내역과 작업 대상에 넣습니다"
-FILE_FREE_TEXT = "별도 입력의 내용을 민원내역과 작업 대상에 넣습니다"
 
 
 class KoreanInput:
@@ -20,26 +17,26 @@ class KoreanInput:
         self.app.expect(lambda: self.app.value(control), committed, what)
 
     def expect_filed(self, line):
-        for list_name in (RECORD, POOL):
-            listed = self.app.find("list", list_name)
-            self.app.expect(lambda: self.app.items(listed), [line], f"list {list_name}")
+        for role in ("complaint record", "work pool"):
+            listed = self.app.control(role)
+            self.app.expect(lambda: self.app.items(listed), [line], role)
 
     def test_free_text_box(self):
-        free_text = self.app.find("text", "별도 입력")
+        free_text = self.app.control("free-text box")
         self.app.click(free_text)  # a click empties the box
         self.app.expect(lambda: self.app.value(free_text), "", "free-text box after a click")
         self.type_hangul(free_text, ["r", "k", "e", "h", "d"], "가", "동", "free-text box")
-        self.app.click(self.app.find("push button", "확 인", FILE_FREE_TEXT))
+        self.app.click(self.app.control("free-text file button"))
         self.expect_filed("가동")
 
     def test_choice_field(self):
-        building = self.app.find("combo box", "건물")
+        building = self.app.control("building field")
         self.app.click(self.app.child(building, "text"))
         self.desktop.keys("ctrl+a")
         self.type_hangul(building, ["q", "h", "s", "r", "h", "k", "s"], "본", "관",
                          "choice field 건물")
-        self.app.click(self.app.find("push button", "확 인", FILE_COMPOSED))
-        self.expect_filed("본관    FL 32w 형광등    * ComboBox3 EA ")
+        self.app.click(self.app.control("file button"))
+        self.expect_filed(outside.complaint_line("본관", "", "", "FL 32w 형광등", "ComboBox3"))
 
 
 class IbusKoreanInputTest(KoreanInput, outside.TestCase):

@@ -9,10 +9,12 @@ import unittest
 import outside
 
 RECORD = "민원내역"
-FILE_FREE_TEXT = "별도 입력의 내용을 민원내역과 작업 대상에 넣습니다"
 ENTRIES = ["가동 1", "sk 라틴", "나동 2", "다동 3"]
-# Longer than the half second that groups keys into one search.
-PAUSE = 1.0
+# Keys typed less than half a second apart form one search; the in-process type-ahead test
+# (platform/tests/type_ahead_test.cpp) pins that half second. Here a pause only has to be
+# longer, also for a program that takes the last key a little after it was sent.
+KEY_INTERVAL = 0.5
+PAUSE = 2 * KEY_INTERVAL
 # The key that turns the Hangul engine on and off.
 TOGGLE = {"ibus": "shift+space", "fcitx5": "ctrl+space"}
 
@@ -21,9 +23,9 @@ class ListTypeAhead:
     def file_entries(self):
         """Files each entry as free text, the text put in the box and the button pressed
         through accessibility (this is setting up, not what is tested)."""
-        free_text = self.app.find("text", "별도 입력")
-        file_button = self.app.find("push button", "확 인", FILE_FREE_TEXT)
-        record = self.app.find("list", RECORD)
+        free_text = self.app.control("free-text box")
+        file_button = self.app.control("free-text file button")
+        record = self.app.control("complaint record")
         for entry in ENTRIES:
             self.app.Atspi.EditableText.set_text_contents(free_text, entry)
             self.app.expect(lambda: self.app.value(free_text), entry, "free-text box")
@@ -62,7 +64,7 @@ class ListTypeAhead:
 
     def test_the_engine_state_is_the_users(self):
         record = self.file_entries()
-        free_text = self.app.find("text", "별도 입력")
+        free_text = self.app.control("free-text box")
         # Turned off in a field, the engine stays off in the list: s k arrive as letters.
         self.app.click(free_text)
         self.desktop.keys(TOGGLE[self.input_method])

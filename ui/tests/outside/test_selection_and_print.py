@@ -12,7 +12,6 @@ import outside
 import private_cups
 
 RECORD, POOL, SELECTION = "민원내역", "작업 대상", "작업 선택"
-FILE_FREE_TEXT = "별도 입력의 내용을 민원내역과 작업 대상에 넣습니다"
 
 
 class SelectionAndPrintTest(outside.TestCase):
@@ -26,15 +25,15 @@ class SelectionAndPrintTest(outside.TestCase):
         cls.desktop.env.update(cls.cups.client_env())
 
     def file_free_text(self, *texts):
-        free_text = self.app.find("text", "별도 입력")
-        button = self.app.find("push button", "확 인", FILE_FREE_TEXT)
+        free_text = self.app.control("free-text box")
+        button = self.app.control("free-text file button")
         for text in texts:
             self.app.click(free_text)
             self.app.expect(lambda: self.app.value(free_text), "", "free-text box after a click")
             self.desktop.type(text)
             self.app.expect(lambda: self.app.value(free_text), text, "free-text box")
             self.app.click(button)
-        pool = self.app.find("list", POOL)
+        pool = self.app.control("work pool")
         self.app.expect(lambda: self.app.items(pool), list(texts), "work pool after filing")
         return pool
 
@@ -43,7 +42,7 @@ class SelectionAndPrintTest(outside.TestCase):
 
     def test_the_user_cannot_empty_a_lists_selection(self):
         pool = self.file_free_text("a", "b")
-        selection = self.app.find("list", SELECTION)
+        selection = self.app.control("work selection")
 
         # Ctrl+click on the selected pool entry: ">" still moves it. The entry is selected
         # from the one below, so that the Ctrl+click is no double click.
@@ -53,7 +52,7 @@ class SelectionAndPrintTest(outside.TestCase):
         x, y = self.app.center(self.entry(pool, "a"))
         self.desktop.run(["xdotool", "mousemove", str(x), str(y),
                           "keydown", "ctrl", "click", "1", "keyup", "ctrl"])
-        self.app.click(self.app.find("push button", ">"))
+        self.app.click(self.app.control("move button"))
         self.app.expect(lambda: (self.app.items(pool), self.app.items(selection)),
                         (["b"], ["a"]), "work pool and selection after Ctrl+click, then >")
 
@@ -61,12 +60,12 @@ class SelectionAndPrintTest(outside.TestCase):
         self.app.click(self.entry(selection, "a"))
         self.app.expect(lambda: self.app.selected(selection), ["a"], "selection after a click")
         self.desktop.keys("ctrl+space")
-        self.app.click(self.app.find("push button", "<"))
+        self.app.click(self.app.control("back button"))
         self.app.expect(lambda: (self.app.items(pool), self.app.items(selection)),
                         (["b", "a"], []), "work pool and selection after Ctrl+Space, then <")
 
     def open_print_dialog(self):
-        self.app.click(self.app.find("push button", "인쇄"))
+        self.app.click(self.app.control("print button"))
         return outside.wait_until(
             lambda: next((w for w in self.app.children(self.app.root)
                           if w.get_role_name() == "dialog" and self.app.is_showing(w)), None),
@@ -116,7 +115,7 @@ class SelectionAndPrintTest(outside.TestCase):
 
         self.close(dialog, "Escape")
         self.assertEqual(self.app.items(pool), ["a"], "work pool after the print dialog")
-        self.assertEqual(self.app.items(self.app.find("list", RECORD)), ["a"],
+        self.assertEqual(self.app.items(self.app.control("complaint record")), ["a"],
                          "complaint record after the print dialog")
 
     def test_the_confirmed_printer_is_offered_again_and_nothing_is_printed(self):

@@ -1,29 +1,17 @@
 """The window as a user and a screen reader reach it: real clicks and keys, read back through
 the accessibility bus."""
 
-import os
 import unittest
-import xml.etree.ElementTree as ElementTree
 
 import outside
 
-LAYOUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Unit1.ui")
-
-RECORD, POOL, SELECTION = "민원내역", "작업 대상", "작업 선택"
-FILE_COMPOSED = "고른 건물, 층, 호실, 민원사항, 갯수로 민원 한 줄을 만들어 민원내역과 작업 대상에 넣습니다"
-FILE_FREE_TEXT = "별도 입력의 내용을 민원내역과 작업 대상에 넣습니다"
+RECORD, POOL, SELECTION = (outside.name_of(role)
+                           for role in ("complaint record", "work pool", "work selection"))
 
 
 def choice_lists():
-    """Each choice field's accessible name and items, as the layout declares them."""
-    fields = []
-    for widget in ElementTree.parse(LAYOUT).iter("widget"):
-        if widget.get("class") != "TComboBox":
-            continue
-        name = widget.find("property[@name='accessibleName']/string").text
-        items = [item.findtext("property/string") or "" for item in widget.findall("item")]
-        fields.append((name, items))
-    return fields
+    """Each choice field's accessible name and choices, as the window must hold them."""
+    return [(outside.name_of(role), items) for role, items in outside.CHOICES.items()]
 
 
 class WindowTest(outside.TestCase):
@@ -139,58 +127,60 @@ class WindowTest(outside.TestCase):
         for name, item in [("건물", "다동"), ("층", "3"), ("호실", "05"), ("민원사항", "환풍기"),
                            ("갯수", "2")]:
             self.pick(name, item)
-        self.app.click(self.button("확 인", FILE_COMPOSED))
-        line = "다동   305 환풍기    * 2 EA "
+        self.app.click(self.app.control("file button"))
+        line = outside.complaint_line("다동", "3", "05", "환풍기", "2")
         self.expect_entries(RECORD, [line])
         self.expect_entries(POOL, [line])
         self.expect_entries(SELECTION, [])
 
     def test_free_text_is_filed_as_typed(self):
-        free_text = self.app.find("text", "별도 입력")
+        free_text = self.app.control("free-text box")
         self.app.click(free_text)
         self.app.expect(lambda: self.app.value(free_text), "", "free-text box after a click")
         self.desktop.type("  3F hall, lamp #2 ")
         self.app.expect(lambda: self.app.value(free_text), "  3F hall, lamp #2 ", "free-text box")
-        self.app.click(self.button("확 인", FILE_FREE_TEXT))
+        self.app.click(self.app.control("free-text file button"))
         self.expect_entries(RECORD, ["  3F hall, lamp #2 "])
         self.expect_entries(POOL, ["  3F hall, lamp #2 "])
 
     def test_an_entry_moves_to_the_selection_and_back(self):
         for count in ("1", "2", "3"):
             self.pick("갯수", count)
-            self.app.click(self.button("확 인", FILE_COMPOSED))
-        lines = [f"가동    FL 32w 형광등    * {count} EA " for count in ("1", "2", "3")]
+            self.app.click(self.app.control("file button"))
+        lines = [outside.complaint_line("가동", "", "", "FL 32w 형광등", count)
+                 for count in ("1", "2", "3")]
         self.expect_entries(POOL, lines)
 
-        pool = self.app.find("list", POOL)
+        pool = self.app.control("work pool")
         self.app.click(self.app.children(pool)[1])
         self.app.expect(lambda: self.app.selected(pool), [lines[1]], f"list {POOL}: selected")
-        self.app.click(self.button(">"))
+        self.app.click(self.app.control("move button"))
         self.expect_entries(POOL, [lines[0], lines[2]])
         self.expect_entries(SELECTION, [lines[1]])
 
-        selection = self.app.find("list", SELECTION)
+        selection = self.app.control("work selection")
         self.app.click(self.app.children(selection)[0])
         self.app.expect(lambda: self.app.selected(selection), [lines[1]],
                         f"list {SELECTION}: selected")
-        self.app.click(self.button("<"))
+        self.app.click(self.app.control("back button"))
         self.expect_entries(POOL, [lines[0], lines[2], lines[1]])
         self.expect_entries(SELECTION, [])
         self.expect_entries(RECORD, lines)
 
     def test_reset_empties_the_lists_and_fields_and_keeps_the_choices(self):
         self.pick("건물", "나동")
-        self.app.click(self.button("확 인", FILE_COMPOSED))
-        self.expect_entries(RECORD, ["나동    FL 32w 형광등    * ComboBox3 EA "])
-        pool = self.app.find("list", POOL)
+        self.app.click(self.app.control("file button"))
+        line = outside.complaint_line("나동", "", "", "FL 32w 형광등", "ComboBox3")
+        self.expect_entries(RECORD, [line])
+        pool = self.app.control("work pool")
         self.app.click(self.app.children(pool)[0])
-        self.app.click(self.button(">"))
-        self.expect_entries(SELECTION, ["나동    FL 32w 형광등    * ComboBox3 EA "])
+        self.app.click(self.app.control("move button"))
+        self.expect_entries(SELECTION, [line])
 
-        self.app.click(self.button("민원 리셋"))
+        self.app.click(self.app.control("reset button"))
         for list_name in (RECORD, POOL, SELECTION):
             self.expect_entries(list_name, [])
-        self.app.expect(lambda: self.app.value(self.app.find("text", "별도 입력")), "",
+        self.app.expect(lambda: self.app.value(self.app.control("free-text box")), "",
                         "free-text box after reset")
         for name, items in choice_lists():
             field = self.field(name)

@@ -112,4 +112,4 @@ int main(int argc, char* argv[]) {
     ListRowsTest test;
     return QTest::qExec(&test, argc, argv);
 }
-#include "list_rows_test.moc"
+#include "list_row_delegate_test.moc"

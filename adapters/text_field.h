@@ -4,8 +4,8 @@
 
 #include <QString>
 
-class QComboBox;
 class QLineEdit;
+class TComboBox;
 
 inline worklist::Text toText(const QString& s) {
     return s.toStdU16String();
@@ -28,11 +28,11 @@ private:
 // The text shown in the edit part of a drop-down box.
 class ComboBoxText : public worklist::TextField {
 public:
-    explicit ComboBoxText(QComboBox* box) : box_(box) {}
+    explicit ComboBoxText(TComboBox* box) : box_(box) {}
     worklist::Text text() const override;
     // Chooses the item that reads exactly so, if any, and shows the text in any case.
     void setText(const worklist::Text& text) override;
 
 private:
-    QComboBox* box_;
+    TComboBox* box_;
 };

@@ -1,6 +1,7 @@
 #include "text_field.h"
 
-#include <QComboBox>
+#include "platform/combo_box.h"
+
 #include <QLineEdit>
 
 worklist::Text LineEditText::text() const {
@@ -15,10 +16,5 @@ worklist::Text ComboBoxText::text() const {
 }
 
 void ComboBoxText::setText(const worklist::Text& text) {
-    const QString value = fromText(text);
-    box_->setCurrentIndex(box_->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    box_->setEditText(value);
-    // Show the start of a long text, as a field without focus does.
-    if (QLineEdit* edit = box_->lineEdit())
-        edit->home(false);
+    box_->setText(fromText(text));
 }
