@@ -11,7 +11,7 @@ XTEST keys and pointer (xdotool), and read back through AT-SPI.
         input_method = "ibus"                        # or "fcitx5", or None (the default)
 
         def test_something(self):
-            box = self.app.find("combo box", "건물")   # AT-SPI role name and accessible name
+            box = self.app.find("combo box", "건물")   # AT-SPI role and accessible name
             self.app.click(box)                        # a real click in its middle
             self.desktop.keys("r", "k", "e")           # real key presses (xdotool key names)
             self.app.expect(lambda: self.app.value(box), "가", "building field")
@@ -26,8 +26,10 @@ sleeps for a fixed time):
                  showed as being composed ("" when none), read from the session bus;
                  use_input_method(name); program(path) -> App; log(name): a process's output.
   App            find(role, name=None, description=None, within=None): the one control with
-                 that AT-SPI role name ("push button", "combo box", "list", "text") and
-                 accessible name/description, waited for; find_all(role); children(control);
+                 that AT-SPI role and accessible name/description, waited for. A role is an
+                 Atspi.Role value or the name of one ("push button" is Atspi.Role.PUSH_BUTTON),
+                 compared by value: AT-SPI's own words change (Debian 13's says "button").
+                 has_role(control, role); find_all(role); children(control);
                  child(control, role); value(control): a text field's or a choice field's
                  text; items(list) and selected(list): item names; is_focused, is_showing,
                  size, states, actions, do_action(control, name); click(control): a real
@@ -536,8 +538,21 @@ class App:
     def _describe(self, role, name, description):
         return f"{role} {name!r}" + (f" ({description})" if description else "")
 
+    def role(self, role):
+        """The Atspi.Role value of a role given by value or by name ("push button")."""
+        if isinstance(role, self.Atspi.Role):
+            return role
+        value = getattr(self.Atspi.Role, role.upper().replace(" ", "_"), None)
+        if not isinstance(value, self.Atspi.Role):
+            raise ValueError(f"AT-SPI has no role {role!r}")
+        return value
+
+    def has_role(self, control, role):
+        return control.get_role() == self.role(role)
+
     def find_all(self, role, within=None):
-        return [a for a in self._walk(within or self.window) if a.get_role_name() == role]
+        role = self.role(role)
+        return [a for a in self._walk(within or self.window) if a.get_role() == role]
 
     def find(self, role, name=None, description=None, within=None):
         """The one control of that AT-SPI role (and accessible name, description)."""
@@ -558,13 +573,14 @@ class App:
 
     def child(self, control, role):
         """The first direct child of control with that role, or None."""
-        return next((c for c in self.children(control) if c.get_role_name() == role), None)
+        role = self.role(role)
+        return next((c for c in self.children(control) if c.get_role() == role), None)
 
     # Reading ------------------------------------------------------------------------------
 
     def value(self, control):
         """What a control shows: a text field's text, a choice field's edit text."""
-        if control.get_role_name() == "combo box":
+        if control.get_role() == self.Atspi.Role.COMBO_BOX:
             control = self.child(control, "text")
         return self.Atspi.Text.get_text(control, 0, -1)
 

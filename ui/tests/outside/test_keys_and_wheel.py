@@ -106,7 +106,7 @@ class KeysAndWheelTest(outside.TestCase):
                 self.desktop.keys(key)
                 dialog = outside.wait_until(
                     lambda: next((w for w in self.app.children(self.app.root)
-                                  if w.get_role_name() == "dialog"), None),
+                                  if self.app.has_role(w, "dialog")), None),
                     f"the print dialog after {key} on 인쇄")
                 self.desktop.keys("Escape")
                 outside.wait_until(lambda: dialog not in self.app.children(self.app.root),
@@ -130,7 +130,7 @@ class KeysAndWheelTest(outside.TestCase):
         self.settle()
         self.expect_lists([COMPOSED], [COMPOSED], [], "after Enter in every field and list")
         opened = [(w.get_role_name(), w.get_name()) for w in self.app.children(self.app.root)
-                  if w.get_role_name() in ("dialog", "alert")]
+                  if self.app.has_role(w, "dialog") or self.app.has_role(w, "alert")]
         self.assertEqual(opened, [], "dialogs opened by Enter in a field or a list")
 
     def test_the_wheel_over_a_field_without_the_focus_changes_nothing(self):
