@@ -350,20 +350,33 @@ class Desktop:
             wait_until(lambda: self.log(COMPOSITION_WATCH), "dbus-monitor to start", START_WAIT)
 
     def composing(self):
-        """The text the input method last showed as being composed ("" when none)."""
+        """The text the input method last showed as being composed ("" when none).
+
+        ibus 1.5.27 sends UpdatePreeditText(text, cursor, visible); ibus 1.5.32 sends
+        UpdatePreeditTextWithMode(text, cursor, visible, mode) to the same programs; fcitx5
+        sends UpdateFormattedPreedit(pieces, cursor). A preedit signal of any other form fails
+        the test at once, naming it, rather than reading "" until a wait runs out."""
         preedit = ""
         for signal_text in re.split(r"^signal ", self.log(COMPOSITION_WATCH, tail=None),
                                     flags=re.M)[1:]:
             header, _, body = signal_text.partition("\n")
+            member = re.search(r"member=(\w+)", header)
+            member = member.group(1) if member else ""
             strings = re.findall(r'^\s*string "(.*)"$', body, flags=re.M)
-            if "member=UpdatePreeditText" in header:
-                shown = body.rstrip().endswith("true")
+            if member in ("UpdatePreeditText", "UpdatePreeditTextWithMode"):
+                # The text's attributes hold no boolean: the first one is "visible".
+                visible = re.findall(r"^\s*boolean (true|false)$", body, flags=re.M)
                 words = [s for s in strings if s not in IBUS_TYPE_NAMES]
-                preedit = words[0] if shown and words else ""
-            elif "member=HidePreeditText" in header:
+                if not visible or not words:
+                    raise AssertionError(f"cannot read the composing text from {member}:\n{body}")
+                preedit = words[0] if visible[0] == "true" else ""
+            elif member == "HidePreeditText":
                 preedit = ""
-            elif "member=UpdateFormattedPreedit" in header:
+            elif member == "UpdateFormattedPreedit":
                 preedit = "".join(strings)
+            elif "Preedit" in member and member != "ShowPreeditText":
+                raise AssertionError(f"the input method sent {member}, which composing() "
+                                     f"cannot read:\n{body}")
         return preedit
 
     def set_env(self, **values):
