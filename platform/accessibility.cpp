@@ -51,10 +51,14 @@ public:
         return box()->lineEdit() ? child(1) : nullptr;
     }
 
+    // Editable as Qt 6.8's own says (Qt 6.4's does not). Orca 48 on Debian 13 says "editable
+    // combo box" only from this state; Orca 43 on Debian 12 reads it from the edit part, so
+    // the state is no harm there.
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.expandable = true;
         state.expanded = box()->view()->isVisible();
+        state.editable = box()->isEditable();
         return state;
     }
 

@@ -465,8 +465,9 @@ class Desktop:
         """Types Latin text key by key."""
         self.run(["xdotool", "type", "--delay", "30", text])
 
-    def program(self, path, args=()):
-        return App(self, path, args).start()
+    def program(self, path, args=(), name="program"):
+        """Starts a program; name tells its log apart when another runs beside it."""
+        return App(self, path, args, name).start()
 
 
 # ----------------------------------------------------------------------------- the program
@@ -475,17 +476,18 @@ class Desktop:
 class App:
     """The program under test, reached through AT-SPI and real input."""
 
-    def __init__(self, desktop, path, args):
+    def __init__(self, desktop, path, args, name="program"):
         self.desktop = desktop
         self.path = path
         self.args = list(args)
+        self.name = name
         self.Atspi = desktop.atspi
 
     def start(self):
         env = dict(self.desktop.env, QT_QPA_PLATFORM="xcb")
         if self.desktop.input_method:
             env.update(self.desktop.input_method.env)
-        self.process = self.desktop.spawn("program", [self.path, *self.args], env=env)
+        self.process = self.desktop.spawn(self.name, [self.path, *self.args], env=env)
         self.root = wait_until(self._application, "the program on the accessibility bus",
                                START_WAIT)
         # The main window, whatever role it is given: the window test checks that.
@@ -498,7 +500,7 @@ class App:
 
     def _application(self):
         if self.process.poll() is not None:
-            raise AssertionError("the program ended at start:\n" + self.desktop.log("program"))
+            raise AssertionError("the program ended at start:\n" + self.desktop.log(self.name))
         desktop = self.Atspi.get_desktop(0)
         for i in range(desktop.get_child_count()):
             app = desktop.get_child_at_index(i)
@@ -521,7 +523,7 @@ class App:
                 self.process.wait()
         elif ended != 0:
             raise AssertionError(f"the program ended with {ended}:\n"
-                                 + self.desktop.log("program"))
+                                 + self.desktop.log(self.name))
 
     def __enter__(self):
         return self
