@@ -343,10 +343,16 @@ class Desktop:
             method = INPUT_METHODS[name]()
             method.start(self)
             self.input_method = method
+            # What the input method sends the program, and when a program's input context
+            # takes the focus.
             self.spawn(COMPOSITION_WATCH, [
                 "dbus-monitor", "--session",
                 "type='signal',interface='org.freedesktop.IBus.InputContext'",
-                "type='signal',interface='org.fcitx.Fcitx.InputContext1'"])
+                "type='signal',interface='org.fcitx.Fcitx.InputContext1'",
+                "type='method_call',interface='org.freedesktop.IBus.InputContext',"
+                "member='FocusIn'",
+                "type='method_call',interface='org.fcitx.Fcitx.InputContext1',"
+                "member='FocusIn'"])
             wait_until(lambda: self.log(COMPOSITION_WATCH), "dbus-monitor to start", START_WAIT)
 
     def composing(self):
@@ -357,8 +363,10 @@ class Desktop:
         sends UpdateFormattedPreedit(pieces, cursor). A preedit signal of any other form fails
         the test at once, naming it, rather than reading "" until a wait runs out."""
         preedit = ""
-        for signal_text in re.split(r"^signal ", self.log(COMPOSITION_WATCH, tail=None),
-                                    flags=re.M)[1:]:
+        for signal_text in re.split(r"^(?=signal |method call )",
+                                    self.log(COMPOSITION_WATCH, tail=None), flags=re.M)[1:]:
+            if not signal_text.startswith("signal "):
+                continue
             header, _, body = signal_text.partition("\n")
             member = re.search(r"member=(\w+)", header)
             member = member.group(1) if member else ""
@@ -378,6 +386,10 @@ class Desktop:
                 raise AssertionError(f"the input method sent {member}, which composing() "
                                      f"cannot read:\n{body}")
         return preedit
+
+    def input_focus_count(self):
+        """How many times a program's input context has taken the focus so far."""
+        return self.log(COMPOSITION_WATCH, tail=None).count("member=FocusIn\n")
 
     def set_env(self, **values):
         """Sets variables for the processes started from now on, D-Bus activated ones too."""
@@ -485,6 +497,7 @@ class App:
 
     def start(self):
         env = dict(self.desktop.env, QT_QPA_PLATFORM="xcb")
+        focus_before = self.desktop.input_focus_count()
         if self.desktop.input_method:
             env.update(self.desktop.input_method.env)
         self.process = self.desktop.spawn(self.name, [self.path, *self.args], env=env)
@@ -496,6 +509,14 @@ class App:
             "the program's window", START_WAIT)
         wait_until(lambda: self._has_state(self.window, "active"),
                    "the program's window to become active", START_WAIT)
+        if self.desktop.input_method:
+            # The program's input context is made on the bus while the window comes up; keys
+            # sent before it has the focus pass the input method by. Seen as the first key of
+            # a test typed raw, once in 26 tests, with fcitx5 5.1.12 and its Qt front end
+            # 5.1.9 on a loaded machine. The window starts with the focus in a field.
+            wait_until(lambda: self.desktop.input_focus_count() > focus_before,
+                       f"{self.desktop.input_method.name} to take the program's keyboard focus",
+                       START_WAIT)
         return self
 
     def _application(self):
