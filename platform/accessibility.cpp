@@ -69,7 +69,8 @@ void tellCurrentChoiceOnOpen(QAbstractItemView* view) {
 // Qt's own interface for drop-down boxes is private to Qt and cannot be extended, and a
 // factory's interface replaces it whole; so this one gives what Qt's gives: the list of
 // choices first, then the edit part, whether the drop-down is open, and the actions that open
-// and close it.
+// and close it. Read beside plain Qt's from outside on Qt 6.4.2 and Qt 6.8.2 (role, states,
+// actions, children): the same on both, but for "editable" below.
 class ChoiceFieldAccessible : public QAccessibleWidget {
 public:
     explicit ChoiceFieldAccessible(TComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {
@@ -153,9 +154,10 @@ private:
     TComboBox* box() const { return static_cast<TComboBox*>(widget()); }
 };
 
-// A form is announced as a window (a frame with its title) rather than as a plain panel. Its
-// hidden children are components such as the print dialog, never shown on the form, which
-// would otherwise be read as empty nodes.
+// A form is announced as a window (a frame with its title, read from outside as a plain main
+// window is, on Qt 6.4.2 and Qt 6.8.2) rather than as a plain panel. Its hidden children are
+// components such as the print dialog, never shown on the form, which would otherwise be read
+// as empty nodes.
 class FormAccessible : public QAccessibleWidget {
 public:
     explicit FormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
