@@ -108,6 +108,9 @@ class KeysAndWheelTest(outside.TestCase):
                     lambda: next((w for w in self.app.children(self.app.root)
                                   if self.app.has_role(w, "dialog")), None),
                     f"the print dialog after {key} on 인쇄")
+                # It is on the bus a moment before it has the keyboard, which Esc needs.
+                outside.wait_until(lambda: "active" in self.app.states(dialog),
+                                   f"the print dialog after {key} to become active")
                 self.desktop.keys("Escape")
                 outside.wait_until(lambda: dialog not in self.app.children(self.app.root),
                                    "the print dialog to close")
