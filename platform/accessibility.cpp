@@ -5,19 +5,77 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
+
+// When a drop-down list opens, Qt 6.4.2 tells assistive technology which choice is current
+// (the current item takes the focus as the list opens); Qt 6.8.2 tells only that the list took
+// the focus, so a screen reader says nothing of the current choice, for plain Qt's boxes as
+// for these. Under Qt 6.8 this tells it, once the list has the focus; under Qt 6.4 Qt does.
+class CurrentChoiceOnOpen : public QObject {
+public:
+    static constexpr auto name = "currentChoiceOnOpen";
+
+    explicit CurrentChoiceOnOpen(QAbstractItemView* view) : QObject(view) {
+        setObjectName(QLatin1String(name));
+        view->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            // After Qt's own news of the list's focus, so that the choice is what is read last.
+            QTimer::singleShot(
+                0, this,
+                [view = QPointer(static_cast<QAbstractItemView*>(watched))] { tellCurrent(view); });
+        }
+        return false;
+    }
+
+private:
+    static void tellCurrent(QAbstractItemView* view) {
+        if (!view || !view->hasFocus() || !QAccessible::isActive())
+            return;
+        const QModelIndex current = view->currentIndex();
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+        if (!current.isValid() || !list || !list->tableInterface())
+            return;
+        QAccessibleInterface* item =
+            list->tableInterface()->cellAt(current.row(), current.column());
+        const int index = item ? list->indexOfChild(item) : -1;
+        if (index < 0)
+            return;
+        QAccessibleEvent focus(view, QAccessible::Focus);
+        focus.setChild(index);
+        QAccessible::updateAccessibility(&focus);
+    }
+};
+
+// Only while assistive technology reads the box, which is when its interface exists.
+void tellCurrentChoiceOnOpen(QAbstractItemView* view) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (!view->findChild<QObject*>(QLatin1String(CurrentChoiceOnOpen::name),
+                                   Qt::FindDirectChildrenOnly))
+        new CurrentChoiceOnOpen(view);
+#else
+    Q_UNUSED(view);
+#endif
+}
 
 // Qt's own interface for drop-down boxes is private to Qt and cannot be extended, and a
 // factory's interface replaces it whole; so this one gives what Qt's gives: the list of
 // choices first, then the edit part, whether the drop-down is open, and the actions that open
-// and close it.
+// and close it. Read beside plain Qt's from outside on Qt 6.4.2 and Qt 6.8.2 (role, states,
+// actions, children): the same on both, but for "editable" below.
 class ChoiceFieldAccessible : public QAccessibleWidget {
 public:
-    explicit ChoiceFieldAccessible(TComboBox* box)
-        : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    explicit ChoiceFieldAccessible(TComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {
+        tellCurrentChoiceOnOpen(box->view());
+    }
 
     int childCount() const override { return box()->lineEdit() ? 2 : 1; }
 
@@ -51,10 +109,14 @@ public:
         return box()->lineEdit() ? child(1) : nullptr;
     }
 
+    // Editable as Qt 6.8's own says (Qt 6.4's does not). Orca 48 on Debian 13 says "editable
+    // combo box" only from this state; Orca 43 on Debian 12 reads it from the edit part, so
+    // the state is no harm there.
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.expandable = true;
         state.expanded = box()->view()->isVisible();
+        state.editable = box()->isEditable();
         return state;
     }
 
@@ -92,9 +154,10 @@ private:
     TComboBox* box() const { return static_cast<TComboBox*>(widget()); }
 };
 
-// A form is announced as a window (a frame with its title) rather than as a plain panel. Its
-// hidden children are components such as the print dialog, never shown on the form, which
-// would otherwise be read as empty nodes.
+// A form is announced as a window (a frame with its title, read from outside as a plain main
+// window is, on Qt 6.4.2 and Qt 6.8.2) rather than as a plain panel. Its hidden children are
+// components such as the print dialog, never shown on the form, which would otherwise be read
+// as empty nodes.
 class FormAccessible : public QAccessibleWidget {
 public:
     explicit FormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}

@@ -25,11 +25,14 @@ bool replacesNothing(const QInputMethodEvent& event) {
 // or button). If the next input method event anywhere commits the same text with nothing
 // composed in between, it is that repeat. An input method's own commit of a typed syllable
 // clears the composing text first (ibus) or comes with the next composition (fcitx5), and new
-// typing always composes before it commits, so no typed text matches.
+// typing always composes before it commits, so no typed text matches. Measured with Qt 6.4.2,
+// ibus 1.5.27 and ibus-hangul 1.5.4; with Qt 6.8.2, ibus 1.5.32 and ibus-hangul 1.5.5 no
+// repeat came in the same outside tests, so there the watch finds nothing to drop.
 //
 // And it commits a syllable being composed when the right button is pressed in its field: Qt's
 // edit fields open no context menu while a syllable is composed and hand the click to the input
-// method instead, so the menu would not open and the syllable would be committed twice.
+// method instead, so the menu would not open and the syllable would be committed twice
+// (measured: Qt 6.4.2 and Qt 6.8.2, with ibus and with fcitx5).
 class CompositionWatch : public QObject {
 public:
     using QObject::QObject;
@@ -100,6 +103,8 @@ void Composition::focusLost(const QFocusEvent* event) {
         return;
     // Qt asks the input method to commit before the focus moves on within the window, but not
     // when a popup (a choice field's drop-down) takes it: ask now, while the field has it.
+    // Neither this nor the wait for fcitx5 below is needed by the outside tests on Qt 6.4.2 or
+    // Qt 6.8.2 (ibus 1.5.27/1.5.32, fcitx5 5.0.21/5.1.12): the commit below covers both there.
     if (QGuiApplication::focusObject() == field_)
         QGuiApplication::inputMethod()->commit();
     if (event->reason() == Qt::ActiveWindowFocusReason) {

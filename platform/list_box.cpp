@@ -35,8 +35,9 @@ void TListBox::inputMethodEvent(QInputMethodEvent* event) {
 
 QVariant TListBox::inputMethodQuery(Qt::InputMethodQuery query) const {
     // Qt switches the input method off in a view whose current entry cannot be edited, so
-    // Hangul would arrive as Latin letters or not at all. The list searches what is typed,
-    // so it keeps the input method on, as the fields do.
+    // Hangul would arrive as Latin letters or not at all (measured: Qt 6.4.2 and Qt 6.8.2,
+    // with ibus and fcitx5). The list searches what is typed, so it keeps the input method
+    // on, as the fields do.
     if (query == Qt::ImEnabled)
         return true;
     return QListWidget::inputMethodQuery(query);

@@ -5,11 +5,12 @@
 
 namespace {
 
-// Qt's print dialog with no page-range choice. Qt 6.4's Unix dialog shows its "Print range"
-// group and enables "Pages from ... to" whenever the page-range option is off (it leaves
-// the range to the print server), so the group is hidden each time the dialog has set up
-// its widgets, that is after it has been made visible. Its only other choice would be
-// "All", which is what is printed anyway. The names are Qt's own, from its dialog layout.
+// Qt's print dialog with no page-range choice. Qt's Unix dialog (measured: Qt 6.4.2 and Qt
+// 6.8.2 alike) shows its "Print range" group and enables "Pages from ... to" whenever the
+// page-range option is off (it leaves the range to the print server), so the group is hidden
+// each time the dialog has set up its widgets, that is after it has been made visible. Its
+// only other choice would be "All", which is what is printed anyway. The names are Qt's own,
+// from its dialog layout (the same in both).
 class PrintDialogWithoutRange : public QPrintDialog {
 public:
     using QPrintDialog::QPrintDialog;

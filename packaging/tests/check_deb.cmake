@@ -37,8 +37,10 @@ execute_process(COMMAND dpkg-parsechangelog -l ${CHANGELOG} -S Version OUTPUT_VA
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
 expect("changelog version" "${logged}" "^${VERSION}$")
 field(Depends depends)
-foreach(dependency libqt6widgets6 libqt6printsupport6 libqt6gui6 libc6 libstdc\\+\\+6
-                   fonts-nanum qt6-translations-l10n)
+# Debian 13 renamed some libraries for 64-bit time (libqt6core6t64): the names come from the
+# built binary, through dpkg-shlibdeps.
+foreach(dependency libqt6widgets6 libqt6printsupport6 libqt6gui6 "libqt6core6(t64)?" libc6
+                   libstdc\\+\\+6 fonts-nanum qt6-translations-l10n)
     expect(Depends "${depends}" "(^|, )${dependency}( |,|$)")
 endforeach()
 # Debian 12's qt6-qpa-plugins holds only the VNC and touch plugins; X11's is in libqt6gui6.
@@ -61,3 +63,11 @@ foreach(path ./usr/bin/elec-worklist ./usr/share/applications/${APP_ID}.desktop
         message(FATAL_ERROR "${path} is not in the package:\n${listing}")
     endif()
 endforeach()
+# The override for the home page AppStream 1.0 asks for, only where it asks (see
+# packaging/CMakeLists.txt).
+string(FIND "${listing}" " ./usr/share/lintian/overrides/elec-worklist\n" override)
+if(LINTIAN_OVERRIDE AND override EQUAL -1)
+    message(FATAL_ERROR "the lintian override is missing:\n${listing}")
+elseif(NOT LINTIAN_OVERRIDE AND NOT override EQUAL -1)
+    message(FATAL_ERROR "a lintian override with nothing to override:\n${listing}")
+endif()

@@ -17,6 +17,9 @@ set(expected
     share/doc/elec-worklist/changelog.gz
     share/doc/elec-worklist/copyright
     share/man/man1/elec-worklist.1.gz)
+if(LINTIAN_OVERRIDE)
+    list(APPEND expected share/lintian/overrides/elec-worklist)
+endif()
 file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
 list(SORT installed)
 list(SORT expected)

@@ -11,7 +11,7 @@ XTEST keys and pointer (xdotool), and read back through AT-SPI.
         input_method = "ibus"                        # or "fcitx5", or None (the default)
 
         def test_something(self):
-            box = self.app.find("combo box", "건물")   # AT-SPI role name and accessible name
+            box = self.app.find("combo box", "건물")   # AT-SPI role and accessible name
             self.app.click(box)                        # a real click in its middle
             self.desktop.keys("r", "k", "e")           # real key presses (xdotool key names)
             self.app.expect(lambda: self.app.value(box), "가", "building field")
@@ -26,10 +26,12 @@ sleeps for a fixed time):
                  showed as being composed ("" when none), read from the session bus;
                  use_input_method(name); program(path) -> App; log(name): a process's output.
   App            find(role, name=None, description=None, within=None): the one control with
-                 that AT-SPI role name ("push button", "combo box", "list", "text") and
-                 accessible name/description, waited for (the window's controls kept per
-                 program start); control(role): by the role it plays for the user
-                 (CONTROLS: "floor field", "work pool"); find_all(role); children(control);
+                 that AT-SPI role and accessible name/description, waited for (the window's
+                 controls kept per program start). A role is an Atspi.Role value or the name
+                 of one ("push button" is Atspi.Role.PUSH_BUTTON), compared by value: AT-SPI's
+                 own words change (Debian 13's says "button"). control(role): by the role it
+                 plays for the user (CONTROLS: "floor field", "work pool");
+                 has_role(control, role); find_all(role); children(control);
                  child(control, role); value(control): a text field's or a choice field's
                  text; items(list) and selected(list): item names; is_focused, is_showing,
                  size, states, actions, do_action(control, name); click(control): a real
@@ -405,28 +407,53 @@ class Desktop:
             method = INPUT_METHODS[name]()
             method.start(self)
             self.input_method = method
+            # What the input method sends the program, and when a program's input context
+            # takes the focus.
             self.spawn(COMPOSITION_WATCH, [
                 "dbus-monitor", "--session",
                 "type='signal',interface='org.freedesktop.IBus.InputContext'",
-                "type='signal',interface='org.fcitx.Fcitx.InputContext1'"])
+                "type='signal',interface='org.fcitx.Fcitx.InputContext1'",
+                "type='method_call',interface='org.freedesktop.IBus.InputContext',"
+                "member='FocusIn'",
+                "type='method_call',interface='org.fcitx.Fcitx.InputContext1',"
+                "member='FocusIn'"])
             wait_until(lambda: self.log(COMPOSITION_WATCH), "dbus-monitor to start", START_WAIT)
 
     def composing(self):
-        """The text the input method last showed as being composed ("" when none)."""
+        """The text the input method last showed as being composed ("" when none).
+
+        ibus 1.5.27 sends UpdatePreeditText(text, cursor, visible); ibus 1.5.32 sends
+        UpdatePreeditTextWithMode(text, cursor, visible, mode) to the same programs; fcitx5
+        sends UpdateFormattedPreedit(pieces, cursor). A preedit signal of any other form fails
+        the test at once, naming it, rather than reading "" until a wait runs out."""
         preedit = ""
-        for signal_text in re.split(r"^signal ", self.log(COMPOSITION_WATCH, tail=None),
-                                    flags=re.M)[1:]:
+        for signal_text in re.split(r"^(?=signal |method call )",
+                                    self.log(COMPOSITION_WATCH, tail=None), flags=re.M)[1:]:
+            if not signal_text.startswith("signal "):
+                continue
             header, _, body = signal_text.partition("\n")
+            member = re.search(r"member=(\w+)", header)
+            member = member.group(1) if member else ""
             strings = re.findall(r'^\s*string "(.*)"$', body, flags=re.M)
-            if "member=UpdatePreeditText" in header:
-                shown = body.rstrip().endswith("true")
+            if member in ("UpdatePreeditText", "UpdatePreeditTextWithMode"):
+                # The text's attributes hold no boolean: the first one is "visible".
+                visible = re.findall(r"^\s*boolean (true|false)$", body, flags=re.M)
                 words = [s for s in strings if s not in IBUS_TYPE_NAMES]
-                preedit = words[0] if shown and words else ""
-            elif "member=HidePreeditText" in header:
+                if not visible or not words:
+                    raise AssertionError(f"cannot read the composing text from {member}:\n{body}")
+                preedit = words[0] if visible[0] == "true" else ""
+            elif member == "HidePreeditText":
                 preedit = ""
-            elif "member=UpdateFormattedPreedit" in header:
+            elif member == "UpdateFormattedPreedit":
                 preedit = "".join(strings)
+            elif "Preedit" in member and member != "ShowPreeditText":
+                raise AssertionError(f"the input method sent {member}, which composing() "
+                                     f"cannot read:\n{body}")
         return preedit
+
+    def input_focus_count(self):
+        """How many times a program's input context has taken the focus so far."""
+        return self.log(COMPOSITION_WATCH, tail=None).count("member=FocusIn\n")
 
     def set_env(self, **values):
         """Sets variables for the processes started from now on, D-Bus activated ones too."""
@@ -514,8 +541,9 @@ class Desktop:
         """Types Latin text key by key."""
         self.run(["xdotool", "type", "--delay", "30", text])
 
-    def program(self, path, args=()):
-        return App(self, path, args).start()
+    def program(self, path, args=(), name="program"):
+        """Starts a program; name tells its log apart when another runs beside it."""
+        return App(self, path, args, name).start()
 
 
 # ----------------------------------------------------------------------------- the program
@@ -524,17 +552,19 @@ class Desktop:
 class App:
     """The program under test, reached through AT-SPI and real input."""
 
-    def __init__(self, desktop, path, args):
+    def __init__(self, desktop, path, args, name="program"):
         self.desktop = desktop
         self.path = path
         self.args = list(args)
+        self.name = name
         self.Atspi = desktop.atspi
 
     def start(self):
         env = dict(self.desktop.env, QT_QPA_PLATFORM="xcb")
+        focus_before = self.desktop.input_focus_count()
         if self.desktop.input_method:
             env.update(self.desktop.input_method.env)
-        self.process = self.desktop.spawn("program", [self.path, *self.args], env=env)
+        self.process = self.desktop.spawn(self.name, [self.path, *self.args], env=env)
         self.root = wait_until(self._application, "the program on the accessibility bus",
                                START_WAIT)
         # The main window, whatever role it is given: the window test checks that.
@@ -543,11 +573,19 @@ class App:
             "the program's window", START_WAIT)
         wait_until(lambda: self._has_state(self.window, "active"),
                    "the program's window to become active", START_WAIT)
+        if self.desktop.input_method:
+            # The program's input context is made on the bus while the window comes up; keys
+            # sent before it has the focus pass the input method by. Seen as the first key of
+            # a test typed raw, once in 26 tests, with fcitx5 5.1.12 and its Qt front end
+            # 5.1.9 on a loaded machine. The window starts with the focus in a field.
+            wait_until(lambda: self.desktop.input_focus_count() > focus_before,
+                       f"{self.desktop.input_method.name} to take the program's keyboard focus",
+                       START_WAIT)
         return self
 
     def _application(self):
         if self.process.poll() is not None:
-            raise AssertionError("the program ended at start:\n" + self.desktop.log("program"))
+            raise AssertionError("the program ended at start:\n" + self.desktop.log(self.name))
         desktop = self.Atspi.get_desktop(0)
         for i in range(desktop.get_child_count()):
             app = desktop.get_child_at_index(i)
@@ -570,13 +608,13 @@ class App:
                 self.process.kill()
                 self.process.wait()
                 raise AssertionError("the program did not end on SIGTERM:\n"
-                                     + self.desktop.log("program")) from None
+                                     + self.desktop.log(self.name)) from None
             if ended != -signal.SIGTERM and ended != 0:
                 raise AssertionError(f"the program, sent SIGTERM, ended with {ended}:\n"
-                                     + self.desktop.log("program"))
+                                     + self.desktop.log(self.name))
         elif ended != 0:
             raise AssertionError(f"the program ended with {ended}:\n"
-                                 + self.desktop.log("program"))
+                                 + self.desktop.log(self.name))
 
     def exit_code(self, timeout=None):
         """Waits for the program to end by itself and returns its exit code (negative: the
@@ -585,7 +623,7 @@ class App:
             return self.process.wait(timeout or START_WAIT)
         except subprocess.TimeoutExpired:
             raise AssertionError("the program was still running:\n"
-                                 + self.desktop.log("program")) from None
+                                 + self.desktop.log(self.name)) from None
 
     def __enter__(self):
         return self
@@ -615,8 +653,21 @@ class App:
     def _describe(self, role, name, description):
         return f"{role} {name!r}" + (f" ({description})" if description else "")
 
+    def role(self, role):
+        """The Atspi.Role value of a role given by value or by name ("push button")."""
+        if isinstance(role, self.Atspi.Role):
+            return role
+        value = getattr(self.Atspi.Role, role.upper().replace(" ", "_"), None)
+        if not isinstance(value, self.Atspi.Role):
+            raise ValueError(f"AT-SPI has no role {role!r}")
+        return value
+
+    def has_role(self, control, role):
+        return control.get_role() == self.role(role)
+
     def find_all(self, role, within=None):
-        return [a for a in self._walk(within or self.window) if a.get_role_name() == role]
+        role = self.role(role)
+        return [a for a in self._walk(within or self.window) if a.get_role() == role]
 
     def control(self, role):
         """The control that plays the role ("floor field", "work pool": CONTROLS)."""
@@ -652,13 +703,14 @@ class App:
 
     def child(self, control, role):
         """The first direct child of control with that role, or None."""
-        return next((c for c in self.children(control) if c.get_role_name() == role), None)
+        role = self.role(role)
+        return next((c for c in self.children(control) if c.get_role() == role), None)
 
     # Reading ------------------------------------------------------------------------------
 
     def value(self, control):
         """What a control shows: a text field's text, a choice field's edit text."""
-        if control.get_role_name() == "combo box":
+        if control.get_role() == self.Atspi.Role.COMBO_BOX:
             control = self.child(control, "text")
         return self.Atspi.Text.get_text(control, 0, -1)
 

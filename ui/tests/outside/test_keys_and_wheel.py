@@ -104,8 +104,11 @@ class KeysAndWheelTest(outside.TestCase):
                 self.desktop.keys(key)
                 dialog = outside.wait_until(
                     lambda: next((w for w in self.app.children(self.app.root)
-                                  if w.get_role_name() == "dialog"), None),
+                                  if self.app.has_role(w, "dialog")), None),
                     f"the print dialog after {key} on 인쇄")
+                # It is on the bus a moment before it has the keyboard, which Esc needs.
+                outside.wait_until(lambda: "active" in self.app.states(dialog),
+                                   f"the print dialog after {key} to become active")
                 self.desktop.keys("Escape")
                 outside.wait_until(lambda: dialog not in self.app.children(self.app.root),
                                    "the print dialog to close")
@@ -128,7 +131,7 @@ class KeysAndWheelTest(outside.TestCase):
         self.settle()
         self.expect_lists([COMPOSED], [COMPOSED], [], "after Enter in every field and list")
         opened = [(w.get_role_name(), w.get_name()) for w in self.app.children(self.app.root)
-                  if w.get_role_name() in ("dialog", "alert")]
+                  if self.app.has_role(w, "dialog") or self.app.has_role(w, "alert")]
         self.assertEqual(opened, [], "dialogs opened by Enter in a field or a list")
 
     def test_the_wheel_over_a_field_without_the_focus_changes_nothing(self):

@@ -68,7 +68,7 @@ class SelectionAndPrintTest(outside.TestCase):
         self.app.click(self.app.control("print button"))
         return outside.wait_until(
             lambda: next((w for w in self.app.children(self.app.root)
-                          if w.get_role_name() == "dialog" and self.app.is_showing(w)), None),
+                          if self.app.has_role(w, "dialog") and self.app.is_showing(w)), None),
             "the print dialog")
 
     def printer_field(self, dialog):
