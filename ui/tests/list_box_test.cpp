@@ -80,6 +80,10 @@ private slots:
     void typeAheadFollowsTheInputMethod_data();
     void typeAheadFollowsTheInputMethod();
     void inputMethodStaysOnInTheList();
+    void aPauseEndsTheSyllableInTheList();
+    void theSyllablesCommitKeepsTheUsersChoice();
+    void leavingTheListEndsTheSyllableThere_data();
+    void leavingTheListEndsTheSyllableThere();
     void selectionMovesButIsNeverEmptiedByTheUser_data();
     void selectionMovesButIsNeverEmptiedByTheUser();
 
@@ -90,9 +94,46 @@ private:
         QTest::keyClick(form->Edit1, Qt::Key_V, Qt::ControlModifier);
         click(form->Button3);
     }
+    void fileEntries() {
+        for (const QString& text : QStringList{"가동 1", "sk 라틴", "나동 2", "다동 3"})
+            fileFreeText(text);
+    }
     const int defaultInterval = QApplication::keyboardInputInterval();
     std::unique_ptr<TForm1> form;
 };
+
+namespace {
+
+void sendInputMethod(const QString& preedit, const QString& commit) {
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &event);
+}
+
+// The text committed into a control, and whether the control had the focus each time.
+class CommitLog : public QObject {
+public:
+    explicit CommitLog(QWidget* control) : control_(control) { control->installEventFilter(this); }
+    QStringList commits;
+    bool allWhileFocused = true;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::InputMethod) {
+            const QString text = static_cast<QInputMethodEvent*>(event)->commitString();
+            if (!text.isEmpty()) {
+                commits << text;
+                allWhileFocused = allWhileFocused && QApplication::focusWidget() == control_;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* control_;
+};
+
+} // namespace
 
 void ListBoxTest::cutRowStillCarriesTheWholeEntry() {
     // Far longer than a row: drawn cut, with an ellipsis.
@@ -182,6 +223,83 @@ void ListBoxTest::inputMethodStaysOnInTheList() {
     QTest::keyClick(form->ListBox2, Qt::Key_Up);
     QCOMPARE(selectedText(form->ListBox2), QString("가동 1"));
     QVERIFY(inputMethodOnInFocus());
+}
+
+// A Hangul engine adds the first key after a pause to a syllable still composed (나 and e
+// make 낟), so the next search would begin with the last one's syllable: the list ends it at
+// the pause. No input method runs here, so the list commits it itself.
+void ListBoxTest::aPauseEndsTheSyllableInTheList() {
+    fileEntries();
+    clickBelowEntries(form->ListBox1);
+    CommitLog log(form->ListBox1);
+    QApplication::setKeyboardInputInterval(50);
+    sendInputMethod("ㄴ", "");
+    sendInputMethod("나", "");
+    QCOMPARE(selectedText(form->ListBox1), QString("나동 2"));
+    QTRY_COMPARE(log.commits, QStringList{"나"});
+    QVERIFY(log.allWhileFocused);
+    QCOMPARE(selectedText(form->ListBox1), QString("나동 2"));
+    // The next syllable starts the next search.
+    sendInputMethod("ㄷ", "");
+    sendInputMethod("다", "");
+    QCOMPARE(selectedText(form->ListBox1), QString("다동 3"));
+    QTRY_COMPARE(log.commits, (QStringList{"나", "다"}));
+    QCOMPARE(form->Edit1->text(), QString("다동 3"));
+}
+
+// The syllable was searched for while composed; its late commit (an input method commits it
+// before it hands on an arrow key) must not take back the entry chosen since.
+void ListBoxTest::theSyllablesCommitKeepsTheUsersChoice() {
+    fileEntries();
+    clickBelowEntries(form->ListBox2);
+    QApplication::setKeyboardInputInterval(60'000);
+    sendInputMethod("ㄴ", "");
+    sendInputMethod("나", "");
+    QCOMPARE(selectedText(form->ListBox2), QString("나동 2"));
+    QTest::keyClick(form->ListBox2, Qt::Key_Home);
+    QCOMPARE(selectedText(form->ListBox2), QString("가동 1"));
+    sendInputMethod("", "");
+    sendInputMethod("", "나");
+    QCOMPARE(selectedText(form->ListBox2), QString("가동 1"));
+    QTest::keyClick(form->ListBox2, Qt::Key_Down);
+    QCOMPARE(selectedText(form->ListBox2), QString("sk 라틴"));
+    click(form->Button6);
+    QCOMPARE(entries(form->ListBox3), QStringList{"sk 라틴"});
+    QCOMPARE(entries(form->ListBox2), (QStringList{"가동 1", "나동 2", "다동 3"}));
+}
+
+// The syllable composed in the list is committed there while the list still has the focus,
+// so that no input method carries it into the next control.
+void ListBoxTest::leavingTheListEndsTheSyllableThere_data() {
+    QTest::addColumn<QString>("next");
+    QTest::newRow("a click on the free-text box") << "Edit1";
+    QTest::newRow("a click on the room field") << "ComboBox5";
+    QTest::newRow("a click on an entry") << "";
+}
+
+void ListBoxTest::leavingTheListEndsTheSyllableThere() {
+    QFETCH(QString, next);
+    fileEntries();
+    clickBelowEntries(form->ListBox1);
+    QApplication::setKeyboardInputInterval(60'000);
+    CommitLog log(form->ListBox1);
+    sendInputMethod("ㄴ", "");
+    sendInputMethod("나", "");
+    QCOMPARE(selectedText(form->ListBox1), QString("나동 2"));
+    if (next.isEmpty()) {
+        clickEntry(form->ListBox1, 0);
+        QCOMPARE(selectedText(form->ListBox1), QString("가동 1"));
+    } else {
+        QWidget* control = form->findChild<QWidget*>(next);
+        click(qobject_cast<QComboBox*>(control) ? qobject_cast<QComboBox*>(control)->lineEdit()
+                                                : control);
+        QCOMPARE(selectedText(form->ListBox1), QString("나동 2"));
+    }
+    QCOMPARE(log.commits, QStringList{"나"});
+    QVERIFY(log.allWhileFocused);
+    QCOMPARE(form->Edit1->text(), next == "Edit1" ? QString() : QString("다동 3"));
+    QCOMPARE(form->ComboBox5->currentText(), QString());
+    QCOMPARE(entries(form->ListBox1), (QStringList{"가동 1", "sk 라틴", "나동 2", "다동 3"}));
 }
 
 void ListBoxTest::selectionMovesButIsNeverEmptiedByTheUser_data() {
