@@ -5,6 +5,7 @@
 // through real ones.
 
 #include "form_driver.h"
+#include "platform/composition.h"
 #include "test_main.h"
 
 #include <QContextMenuEvent>
@@ -28,6 +29,8 @@ private slots:
     void aSecondCommitOfTheSameSyllableIsDropped_data();
     void aSecondCommitOfTheSameSyllableIsDropped();
     void theSameSyllableTypedTwiceIsKept();
+    void aLaterCommitOfTheSameSyllableIsKept_data();
+    void aLaterCommitOfTheSameSyllableIsKept();
     void theContextMenuOpensOnAComposedSyllable();
     void composingWhenTheWindowLosesTheFocus_data();
     void composingWhenTheWindowLosesTheFocus();
@@ -138,6 +141,31 @@ void KoreanInputTest::theSameSyllableTypedTwiceIsKept() {
     compose("동", "");
     click(form->Button3);
     QCOMPARE(entries(form->ListBox1), QStringList{"동동"});
+}
+
+// The repeat answers the reset that followed the commit, before the input method answers any
+// later key. A commit of the same syllable after that (an on-screen keyboard, a clipboard
+// add-on, prediction) is the user's and is kept.
+void KoreanInputTest::aLaterCommitOfTheSameSyllableIsKept_data() {
+    QTest::addColumn<bool>("latinTypedBetween");
+    QTest::newRow("after Latin typing in the next field") << true;
+    QTest::newRow("once a repeat can no longer come") << false;
+}
+
+void KoreanInputTest::aLaterCommitOfTheSameSyllableIsKept() {
+    QFETCH(bool, latinTypedBetween);
+    click(form->Edit1);
+    typeGadong();
+    click(form->ComboBox5->lineEdit()); // the free-text box commits 동 as the focus leaves
+    QCOMPARE(form->Edit1->text(), QString("가동"));
+    QVERIFY(Composition::awaitingRepeat());
+    if (latinTypedBetween)
+        typeText(form->ComboBox5, "1");
+    else
+        QTRY_VERIFY(!Composition::awaitingRepeat());
+    compose("동", "");
+    QCOMPARE(form->ComboBox5->currentText(), QString(latinTypedBetween ? "1동" : "동"));
+    QCOMPARE(form->Edit1->text(), QString("가동"));
 }
 
 // Qt opens no context menu in an edit field while a syllable is composed, and hands the click
