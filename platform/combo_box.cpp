@@ -58,6 +58,9 @@ void TComboBox::completeTyped() {
     for (int i = 0; i < count(); ++i) {
         const QString item = itemText(i);
         if (item.startsWith(typed, Qt::CaseInsensitive)) {
+            // Completing chooses the item, so that the arrow keys, the wheel and the
+            // drop-down move on from it rather than from the item chosen before.
+            setCurrentIndex(i);
             edit->setText(item);
             edit->setSelection(item.size(), typed.size() - item.size());
             return;

@@ -1,0 +1,100 @@
+"""A choice field moves on from the item that typing completed: Down, Up, the wheel and the
+drop-down opened with Alt+Down all start from it, for Latin letters and for a Korean syllable
+the input method commits as the key arrives; with ibus and with fcitx5."""
+
+import unittest
+
+import outside
+
+ITEM_FIELD = "민원사항"
+SEPARATOR = "-----------------------"
+WHEEL_UP, WHEEL_DOWN = "4", "5"  # the X pointer buttons of one notch of the wheel
+# The key that turns the Hangul engine on and off.
+TOGGLE = {"ibus": "shift+space", "fcitx5": "ctrl+space"}
+
+
+class ChoiceKeys:
+    """The cases, run once with each input method (the classes at the end)."""
+
+    # What the user does after completing: (name, what it does, the field's text after it).
+    MOVES = [
+        ("down", lambda t: t.desktop.keys("Down"), "FPL 36w"),
+        ("up", lambda t: t.desktop.keys("Up"), SEPARATOR),
+        ("wheel_down", lambda t: t.wheel(WHEEL_DOWN), "FPL 36w"),
+        ("wheel_up", lambda t: t.wheel(WHEEL_UP), SEPARATOR),
+        ("drop_down", lambda t: t.drop_down_and_down(), "FPL 36w"),
+    ]
+
+    def setUp(self):
+        if self.input_method == "ibus":
+            # ibus-hangul keeps Latin mode from an earlier program; start in Hangul.
+            self.desktop.run(["ibus", "engine", "hangul"])
+        super().setUp()
+
+    def text(self):
+        return self.app.child(self.app.find("combo box", ITEM_FIELD), "text")
+
+    def expect_value(self, expected, what):
+        text = self.text()
+        self.app.expect(lambda: self.app.value(text), expected, what)
+
+    def empty_item_field(self):
+        self.app.click(self.text())
+        self.desktop.keys("ctrl+a", "BackSpace")
+        self.expect_value("", "item field emptied")
+
+    def wheel(self, button):
+        x, y = self.app.center(self.text())
+        self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", button])
+
+    def drop_down_and_down(self):
+        choices = self.app.child(self.app.find("combo box", ITEM_FIELD), "list")
+        self.desktop.keys("alt+Down")
+        self.app.expect(lambda: self.app.is_showing(choices), True, "drop-down shown by Alt+Down")
+        self.app.expect(lambda: self.app.selected(choices), ["FPL 55w"],
+                        "the drop-down's highlighted item")
+        self.desktop.keys("Down", "Return")
+        self.app.expect(lambda: self.app.is_showing(choices), False, "drop-down closed by Enter")
+
+    def complete_latin_then(self, move, expected):
+        self.empty_item_field()
+        self.desktop.keys(TOGGLE[self.input_method])  # Latin letters
+        self.desktop.keys("f", "p", "l")
+        self.expect_value("FPL 55w", "f p l completed")
+        move(self)
+        self.expect_value(expected, "the item field after completing FPL 55w")
+
+    def test_korean_completion_then_down(self):
+        # 할 is still composed when Down arrives: the engine commits it, the field completes
+        # it, and Down moves on from 할로겐 램프.
+        self.empty_item_field()
+        self.desktop.keys("g", "k", "f")
+        self.app.expect(self.desktop.composing, "할", f"{self.input_method}: composing")
+        self.desktop.keys("Down")
+        self.expect_value("나트륨 램프", "Down after 할 completed to 할로겐 램프")
+        self.desktop.keys("Up", "Up")
+        self.expect_value("HID 램프", "Up twice")
+
+
+def _add_cases():
+    for key, move, expected in ChoiceKeys.MOVES:
+        def test(self, move=move, expected=expected):
+            self.complete_latin_then(move, expected)
+
+        test.__doc__ = f"f p l completes to FPL 55w, then {key}: {expected}"
+        setattr(ChoiceKeys, f"test_completion_then_{key}", test)
+
+
+_add_cases()
+
+
+class IbusChoiceKeysTest(ChoiceKeys, outside.TestCase):
+    input_method = "ibus"
+
+
+class Fcitx5ChoiceKeysTest(ChoiceKeys, outside.TestCase):
+    input_method = "fcitx5"
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
