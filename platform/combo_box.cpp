@@ -31,10 +31,16 @@ void TComboBox::keyPressEvent(QKeyEvent* event) {
 
 void TComboBox::wheelEvent(QWheelEvent* event) {
     // With the focus, Qt's own wheel handling steps through the items as the arrow keys do.
-    if (hasFocus())
-        QComboBox::wheelEvent(event);
-    else
+    if (!hasFocus()) {
         event->ignore();
+        return;
+    }
+    // The wheel reaches the field without passing the input method, which would commit a
+    // syllable still composed onto the item the wheel shows (ibus 1.5.27 and Qt 6.4.2: 다
+    // then the wheel read 나동다). The syllable ends first, as a key would end it, and the
+    // wheel steps on from what it completed.
+    composition_.end();
+    QComboBox::wheelEvent(event);
 }
 
 void TComboBox::inputMethodEvent(QInputMethodEvent* event) {

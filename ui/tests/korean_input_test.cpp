@@ -31,6 +31,7 @@ private slots:
     void theSameSyllableTypedTwiceIsKept();
     void aLaterCommitOfTheSameSyllableIsKept_data();
     void aLaterCommitOfTheSameSyllableIsKept();
+    void theWheelEndsTheSyllableFirst();
     void theContextMenuOpensOnAComposedSyllable();
     void composingWhenTheWindowLosesTheFocus_data();
     void composingWhenTheWindowLosesTheFocus();
@@ -166,6 +167,20 @@ void KoreanInputTest::aLaterCommitOfTheSameSyllableIsKept() {
     compose("동", "");
     QCOMPARE(form->ComboBox5->currentText(), QString(latinTypedBetween ? "1동" : "동"));
     QCOMPARE(form->Edit1->text(), QString("가동"));
+}
+
+// The wheel passes no input method: the syllable ends before it, completes, and the wheel
+// steps on from the item it completed, leaving a clean item.
+void KoreanInputTest::theWheelEndsTheSyllableFirst() {
+    typeInto(form->ComboBox1, "");
+    compose("", "ㄷ");
+    compose("", "다");
+    turnWheel(form->ComboBox1, -1);
+    QCOMPARE(form->ComboBox1->currentText(), QString("라동"));
+    turnWheel(form->ComboBox1, 1);
+    QCOMPARE(form->ComboBox1->currentText(), QString("다동"));
+    click(form->Button4);
+    QCOMPARE(entries(form->ListBox1), QStringList{"다동    FL 32w 형광등    * ComboBox3 EA "});
 }
 
 // Qt opens no context menu in an edit field while a syllable is composed, and hands the click

@@ -7,6 +7,7 @@ import unittest
 import outside
 
 ITEM_FIELD = "민원사항"
+FILE_COMPOSED = "고른 건물, 층, 호실, 민원사항, 갯수로 민원 한 줄을 만들어 민원내역과 작업 대상에 넣습니다"
 SEPARATOR = "-----------------------"
 WHEEL_UP, WHEEL_DOWN = "4", "5"  # the X pointer buttons of one notch of the wheel
 # The key that turns the Hangul engine on and off.
@@ -74,6 +75,29 @@ class ChoiceKeys:
         self.expect_value("나트륨 램프", "Down after 할 completed to 할로겐 램프")
         self.desktop.keys("Up", "Up")
         self.expect_value("HID 램프", "Up twice")
+
+    def test_the_wheel_while_composing(self):
+        # 다 still composed: the wheel ends it (다동 completed and chosen) and steps on.
+        building = self.app.child(self.app.find("combo box", "건물"), "text")
+        self.app.click(building)
+        self.desktop.keys("ctrl+a", "BackSpace")
+        self.app.expect(lambda: self.app.value(building), "", "building field emptied")
+        self.desktop.keys("e", "k")
+        self.app.expect(self.desktop.composing, "다", f"{self.input_method}: composing")
+        x, y = self.app.center(building)
+        self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", WHEEL_DOWN])
+        self.app.expect(lambda: self.app.value(building), "라동", "building field after the wheel")
+        self.app.click(self.app.find("push button", "확 인", FILE_COMPOSED))
+        line = "라동    FL 32w 형광등    * ComboBox3 EA "
+        for name in ("민원내역", "작업 대상"):
+            listed = self.app.find("list", name)
+            self.app.expect(lambda: self.app.items(listed), [line], f"list {name}")
+        # The count field's text is typed last: once it shows, a late commit has come.
+        count = self.app.child(self.app.find("combo box", "갯수"), "text")
+        self.app.click(count)
+        self.desktop.keys("End", "7")
+        self.app.expect(lambda: self.app.value(count), "ComboBox37", "count field after End, 7")
+        self.assertEqual(self.app.value(building), "라동", "building field at the end")
 
 
 def _add_cases():
