@@ -3,6 +3,7 @@
 // user can move but not empty.
 
 #include "form_driver.h"
+#include "platform/list_row_delegate.h"
 #include "test_main.h"
 
 #include <QAccessible>
@@ -11,6 +12,7 @@
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QLineEdit>
+#include <QToolTip>
 
 using namespace driver;
 
@@ -77,6 +79,7 @@ private slots:
     }
 
     void cutRowStillCarriesTheWholeEntry();
+    void aCutRowShowsItsEntryAsATooltip();
     void typeAheadFollowsTheInputMethod_data();
     void typeAheadFollowsTheInputMethod();
     void inputMethodStaysOnInTheList();
@@ -171,6 +174,30 @@ void ListBoxTest::cutRowStillCarriesTheWholeEntry() {
     QApplication::setKeyboardInputInterval(60'000);
     typeText(form->ListBox1, "광");
     QCOMPARE(form->ListBox1->selectedItems(), QList<QListWidgetItem*>{form->ListBox1->item(1)});
+}
+
+// The pointer resting on a row cut short shows its entry, capped so that a megabyte entry
+// shows its start at once; a row shown whole shows none.
+void ListBoxTest::aCutRowShowsItsEntryAsATooltip() {
+    const QString line = QString("가동   305 FL 32w 형광등    * 2 EA ").repeated(4) + "<끝>";
+    const QString huge = QString(1'000'000, QChar(u'형'));
+    for (const QString& text : {QString("나동 2"), line, huge})
+        fileFreeText(text);
+    QListWidget* list = form->ListBox1;
+    const auto rest = [list](int row) {
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QHelpEvent event(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+    };
+    rest(1);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), "<p style='white-space:pre-wrap'>" + line.toHtmlEscaped() + "</p>");
+    rest(2);
+    QTRY_COMPARE(QToolTip::text(), "<p style='white-space:pre-wrap'>" +
+                                       QString(ListRowDelegate::TooltipLength, QChar(u'형')) +
+                                       QChar(0x2026) + "</p>");
+    rest(0);
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 void ListBoxTest::typeAheadFollowsTheInputMethod_data() {
