@@ -1,5 +1,7 @@
 #include "combo_box.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWheelEvent>
@@ -15,6 +17,21 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), field_(this), composi
     // Qt's WheelFocus would let a wheel turned over the box take the focus and change the
     // choice; the user scrolling past a field must not change the job they file.
     setFocusPolicy(Qt::StrongFocus);
+    // The open drop-down's list has the keyboard focus, and Qt's list answers that it takes
+    // no input method text, so the input method stays off there: Hangul typed into it did
+    // nothing (fcitx5 5.0.21) or showed only once the list closed (ibus 1.5.27, Qt 6.4.2).
+    // With this, ibus composes in the edit part; fcitx5 still composes nothing there.
+    // The list hands the input method on to the edit part, as if the drop-down were closed.
+    view()->installEventFilter(this);
+}
+
+bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view() &&
+        (event->type() == QEvent::InputMethod || event->type() == QEvent::InputMethodQuery)) {
+        QCoreApplication::sendEvent(this, event);
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void TComboBox::keyPressEvent(QKeyEvent* event) {
@@ -67,6 +84,8 @@ void TComboBox::completeTyped() {
             // Completing chooses the item, so that the arrow keys, the wheel and the
             // drop-down move on from it rather than from the item chosen before.
             setCurrentIndex(i);
+            if (view()->isVisible()) // the open drop-down shows it as the one Enter picks
+                view()->setCurrentIndex(model()->index(i, modelColumn(), rootModelIndex()));
             edit->setText(item);
             edit->setSelection(item.size(), typed.size() - item.size());
             return;

@@ -152,9 +152,9 @@ void Composition::end() {
         return;
     if (QGuiApplication::focusObject() == field_) {
         QGuiApplication::inputMethod()->commit();
-        // fcitx5's Qt front end does nothing on commit (fcitx5-qt 5.0.x, Debian 12 and 13),
-        // and fcitx5-hangul keeps composing: only a reset makes it drop the syllable, which
-        // the field then commits itself.
+        // fcitx5's Qt 6 front end does nothing on commit, and fcitx5-hangul keeps composing
+        // (fcitx5 5.0.21, fcitx5-frontend-qt6 5.0.16, fcitx5-hangul 5.0.10, Qt 6.4.2): a
+        // reset makes the front end commit the syllable and the engine drop it.
         if (!pending_.isEmpty())
             QGuiApplication::inputMethod()->reset();
     }

@@ -8,8 +8,10 @@
 #include "platform/composition.h"
 #include "test_main.h"
 
+#include <QAbstractItemView>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -32,6 +34,7 @@ private slots:
     void aLaterCommitOfTheSameSyllableIsKept_data();
     void aLaterCommitOfTheSameSyllableIsKept();
     void theWheelEndsTheSyllableFirst();
+    void koreanTypedWithTheDropDownOpen();
     void theContextMenuOpensOnAComposedSyllable();
     void composingWhenTheWindowLosesTheFocus_data();
     void composingWhenTheWindowLosesTheFocus();
@@ -179,6 +182,28 @@ void KoreanInputTest::theWheelEndsTheSyllableFirst() {
     QCOMPARE(form->ComboBox1->currentText(), QString("라동"));
     turnWheel(form->ComboBox1, 1);
     QCOMPARE(form->ComboBox1->currentText(), QString("다동"));
+    click(form->Button4);
+    QCOMPARE(entries(form->ListBox1), QStringList{"다동    FL 32w 형광등    * ComboBox3 EA "});
+}
+
+// The open drop-down's list has the focus; what the input method sends there goes to the edit
+// part as with the drop-down closed, and the list shows the item it completed to.
+void KoreanInputTest::koreanTypedWithTheDropDownOpen() {
+    typeInto(form->ComboBox1, "");
+    form->ComboBox1->showPopup();
+    QAbstractItemView* list = form->ComboBox1->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    QTRY_COMPARE(QApplication::focusObject(), list);
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(list, &query);
+    QVERIFY(query.value(Qt::ImEnabled).toBool());
+    compose("", "ㄷ", list);
+    compose("", "다", list);
+    QCOMPARE(form->ComboBox1->lineEdit()->text(), QString());
+    compose("다", "", list);
+    QCOMPARE(form->ComboBox1->currentText(), QString("다동"));
+    QCOMPARE(list->currentIndex().data().toString(), QString("다동"));
+    form->ComboBox1->hidePopup();
     click(form->Button4);
     QCOMPARE(entries(form->ListBox1), QStringList{"다동    FL 32w 형광등    * ComboBox3 EA "});
 }

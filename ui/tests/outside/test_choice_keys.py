@@ -99,6 +99,37 @@ class ChoiceKeys:
         self.app.expect(lambda: self.app.value(count), "ComboBox37", "count field after End, 7")
         self.assertEqual(self.app.value(building), "라동", "building field at the end")
 
+    def test_korean_in_the_open_drop_down(self):
+        if self.input_method == "fcitx5":
+            # The open drop-down is a window of its own; fcitx5 5.0.21 with its Qt 6 front end
+            # composes nothing in it although it asks and is told that the list takes input
+            # method text: keys reach the list as plain letters. Not solved yet.
+            self.skipTest("fcitx5 composes nothing in an open drop-down")
+        # With the drop-down open, 다 composes in the edit part as with it closed; committed
+        # by the next key, it completes to 다동, which the open list then shows and Enter picks.
+        building_field = self.app.find("combo box", "건물")
+        building = self.app.child(building_field, "text")
+        choices = self.app.child(building_field, "list")
+        self.app.click(building)
+        self.desktop.keys("ctrl+a", "BackSpace")
+        self.app.expect(lambda: self.app.value(building), "", "building field emptied")
+        self.desktop.keys("alt+Down")
+        self.app.expect(lambda: self.app.is_showing(choices), True, "drop-down shown by Alt+Down")
+        self.desktop.keys("e", "k")
+        self.app.expect(self.desktop.composing, "다", f"{self.input_method}: composing")
+        self.desktop.keys("space")  # ends the syllable, as with the drop-down closed
+        self.app.expect(lambda: self.app.value(building), "다동", "building field after 다 Space")
+        self.app.expect(lambda: self.app.selected(choices), ["다동"], "the drop-down's item")
+        self.desktop.keys("Return")
+        self.app.expect(lambda: self.app.is_showing(choices), False, "drop-down closed by Enter")
+        self.app.expect(lambda: self.app.value(building), "다동", "building field after Enter")
+        self.app.click(self.app.find("push button", "확 인", FILE_COMPOSED))
+        line = "다동    FL 32w 형광등    * ComboBox3 EA "
+        for name in ("민원내역", "작업 대상"):
+            listed = self.app.find("list", name)
+            self.app.expect(lambda: self.app.items(listed), [line], f"list {name}")
+        self.assertEqual(self.app.value(building), "다동", "building field at the end")
+
 
 def _add_cases():
     for key, move, expected in ChoiceKeys.MOVES:
