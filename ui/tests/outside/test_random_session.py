@@ -36,12 +36,13 @@ KEYS = {
 }
 CHOICE_FIELDS = ("건물", "호실", "민원사항")
 LISTS = (RECORD, POOL)
+FIELDS = ("free", *CHOICE_FIELDS, "층", "갯수")  # the last two are never typed into
 START = {"free": "", "건물": "가동", "층": "", "호실": "", "민원사항": "FL 32w 형광등",
          "갯수": "ComboBox3"}
 TOGGLE = {"ibus": "shift+space", "fcitx5": "ctrl+space"}
 WHEEL_UP, WHEEL_DOWN = "4", "5"
 
-SEEDS = os.environ.get("RANDOM_SESSION_SEEDS", "1,2")
+SEEDS = os.environ.get("RANDOM_SESSION_SEEDS", "23,47")
 RUNS = int(os.environ.get("RANDOM_SESSION_RUNS", "1"))
 STEPS = int(os.environ.get("RANDOM_SESSION_STEPS", "25"))
 
@@ -118,7 +119,8 @@ class RandomSession:
             self.desktop.keys("End")
 
     def step_click(self, s, rng):
-        name = rng.choice(["free", *CHOICE_FIELDS, *LISTS])
+        # The lists twice as often: a syllable typed there must stay there.
+        name = rng.choice(["free", *CHOICE_FIELDS, *LISTS, *LISTS])
         self.app.click(self.control(name))
         s.end_composing()
         outside.wait_until(lambda: self.app.is_focused(self.control(name)), f"{name} focused")
@@ -192,7 +194,7 @@ class RandomSession:
 
     def shows(self, s):
         """What differs between the window and the session, or None."""
-        for name in ("free", *CHOICE_FIELDS):
+        for name in FIELDS:
             value = self.app.value(self.control(name))
             allowed = {s.full(name), s.text[name]}
             if value not in allowed:
@@ -230,7 +232,7 @@ class RandomSession:
         self.check(s, seed, steps)
         if os.environ.get("RANDOM_SESSION_VERBOSE"):
             print(f"\n{self.input_method}, seed {seed}:\n  " + "\n  ".join(steps))
-        for name in ("free", *CHOICE_FIELDS):
+        for name in FIELDS:
             self.assertEqual(self.app.value(self.control(name)), s.text[name],
                              f"{self.input_method}, seed {seed}: {name} at the end\n  "
                              + "\n  ".join(steps))
