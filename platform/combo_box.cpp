@@ -20,8 +20,9 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), field_(this), composi
     // The open drop-down's list has the keyboard focus, and Qt's list answers that it takes
     // no input method text, so the input method stays off there: Hangul typed into it did
     // nothing (fcitx5 5.0.21) or showed only once the list closed (ibus 1.5.27, Qt 6.4.2).
-    // With this, ibus composes in the edit part; fcitx5 still composes nothing there.
-    // The list hands the input method on to the edit part, as if the drop-down were closed.
+    // The list hands the input method on to the edit part, as if the drop-down were closed:
+    // ibus then composes there; fcitx5 (front end fcitx5-frontend-qt6 5.0.16) still composes
+    // nothing, the keys reaching the list as plain letters.
     view()->installEventFilter(this);
 }
 
