@@ -59,6 +59,11 @@ void TComboBox::wheelEvent(QWheelEvent* event) {
     // wheel steps on from what it completed.
     composition_.end();
     QComboBox::wheelEvent(event);
+    // At the first or last item Qt's wheel changes nothing and leaves typed text showing;
+    // the wheel leaves an item in any case.
+    const int chosen = currentIndex();
+    if (chosen >= 0 && currentText() != itemText(chosen))
+        setEditText(itemText(chosen));
 }
 
 void TComboBox::inputMethodEvent(QInputMethodEvent* event) {

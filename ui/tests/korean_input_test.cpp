@@ -182,8 +182,17 @@ void KoreanInputTest::theWheelEndsTheSyllableFirst() {
     QCOMPARE(form->ComboBox1->currentText(), QString("라동"));
     turnWheel(form->ComboBox1, 1);
     QCOMPARE(form->ComboBox1->currentText(), QString("다동"));
+    // At the first item the wheel cannot step on, and still leaves an item.
+    typeInto(form->ComboBox1, "가동");
+    compose("", "호");
+    turnWheel(form->ComboBox1, 1);
+    QCOMPARE(form->ComboBox1->currentText(), QString("가동"));
+    typeInto(form->ComboBox1, "다동");
+    compose("", "호");
+    turnWheel(form->ComboBox1, -1);
+    QCOMPARE(form->ComboBox1->currentText(), QString("라동"));
     click(form->Button4);
-    QCOMPARE(entries(form->ListBox1), QStringList{"다동    FL 32w 형광등    * ComboBox3 EA "});
+    QCOMPARE(entries(form->ListBox1), QStringList{"라동    FL 32w 형광등    * ComboBox3 EA "});
 }
 
 // The open drop-down's list has the focus; what the input method sends there goes to the edit

@@ -225,7 +225,11 @@ class RandomSession:
         steps.append(self.step_click_named(s, "free"))
         for _ in range(STEPS):
             step = rng.choices([f for f, _ in self.STEPS], [w for _, w in self.STEPS])[0]
-            steps.append(step(self, s, rng))
+            try:
+                steps.append(step(self, s, rng))
+            except AssertionError as failure:  # a wait within the step: name the session
+                self.fail(f"{self.input_method}, seed {seed}: {failure}\nsteps:\n  "
+                          + "\n  ".join(steps + [step.__name__]))
             self.check(s, seed, steps)
         # The end: filing ends every syllable; what shows must be everything typed.
         steps.append(self.step_file(s, rng))
