@@ -1,5 +1,7 @@
 #include "combo_box.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWheelEvent>
@@ -15,6 +17,22 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), composition_(this) {
     // Qt's WheelFocus would let a wheel turned over the box take the focus and change the
     // choice; the user scrolling past a field must not change the job they file.
     setFocusPolicy(Qt::StrongFocus);
+    // The open drop-down's list has the keyboard focus, and Qt's list answers that it takes
+    // no input method text, so the input method stays off there: Hangul typed into it did
+    // nothing (fcitx5 5.0.21) or showed only once the list closed (ibus 1.5.27, Qt 6.4.2).
+    // The list hands the input method on to the edit part, as if the drop-down were closed:
+    // ibus then composes there; fcitx5 (front end fcitx5-frontend-qt6 5.0.16) still composes
+    // nothing, the keys reaching the list as plain letters.
+    view()->installEventFilter(this);
+}
+
+bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view() &&
+        (event->type() == QEvent::InputMethod || event->type() == QEvent::InputMethodQuery)) {
+        QCoreApplication::sendEvent(this, event);
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void TComboBox::setText(const QString& value) {
@@ -39,10 +57,21 @@ void TComboBox::keyPressEvent(QKeyEvent* event) {
 
 void TComboBox::wheelEvent(QWheelEvent* event) {
     // With the focus, Qt's own wheel handling steps through the items as the arrow keys do.
-    if (hasFocus())
-        QComboBox::wheelEvent(event);
-    else
+    if (!hasFocus()) {
         event->ignore();
+        return;
+    }
+    // The wheel reaches the field without passing the input method, which would commit a
+    // syllable still composed onto the item the wheel shows (ibus 1.5.27 and Qt 6.4.2: 다
+    // then the wheel read 나동다). The syllable ends first, as a key would end it, and the
+    // wheel steps on from what it completed.
+    composition_.end();
+    QComboBox::wheelEvent(event);
+    // At the first or last item Qt's wheel changes nothing and leaves typed text showing;
+    // the wheel leaves an item in any case.
+    const int chosen = currentIndex();
+    if (chosen >= 0 && currentText() != itemText(chosen))
+        setEditText(itemText(chosen));
 }
 
 void TComboBox::inputMethodEvent(QInputMethodEvent* event) {
@@ -66,6 +95,11 @@ void TComboBox::completeTyped() {
     for (int i = 0; i < count(); ++i) {
         const QString item = itemText(i);
         if (item.startsWith(typed, Qt::CaseInsensitive)) {
+            // Completing chooses the item, so that the arrow keys, the wheel and the
+            // drop-down move on from it rather than from the item chosen before.
+            setCurrentIndex(i);
+            if (view()->isVisible()) // the open drop-down shows it as the one Enter picks
+                view()->setCurrentIndex(model()->index(i, modelColumn(), rootModelIndex()));
             edit->setText(item);
             edit->setSelection(item.size(), typed.size() - item.size());
             return;

@@ -1,10 +1,12 @@
 #include "composition.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -29,6 +31,12 @@ bool replacesNothing(const QInputMethodEvent& event) {
 // ibus 1.5.27 and ibus-hangul 1.5.4; with Qt 6.8.2, ibus 1.5.32 and ibus-hangul 1.5.5 no
 // repeat came in the same outside tests, so there the watch finds nothing to drop.
 //
+// A repeat answers the reset that followed the commit, so it comes before the input method's
+// answer to any later key: the memory of the ended syllable ends at the next input method
+// event, at the next key that passed the input method, and in any case after RepeatWindow, so
+// that a later commit of the same text (from an on-screen keyboard, a clipboard add-on or
+// prediction, into the next field or a dialog) is kept.
+//
 // And it commits a syllable being composed when the right button is pressed in its field: Qt's
 // edit fields open no context menu while a syllable is composed and hand the click to the input
 // method instead, so the menu would not open and the syllable would be committed twice
@@ -40,25 +48,47 @@ public:
     bool eventFilter(QObject* receiver, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonPress)
             pressed(receiver, *static_cast<const QMouseEvent*>(event));
+        if (event->type() == QEvent::KeyPress && passedInputMethod(receiver))
+            ended_.clear();
         if (event->type() != QEvent::InputMethod)
             return false;
         const auto& input = *static_cast<const QInputMethodEvent*>(event);
         const bool commitOnly = input.preeditString().isEmpty() && replacesNothing(input);
         if (!input.commitString().isEmpty() || !input.preeditString().isEmpty()) {
-            const bool repeat = commitOnly && input.commitString() == ended_;
+            const bool repeat = commitOnly && awaitingRepeat() && input.commitString() == ended_;
             ended_.clear();
             if (repeat)
                 return true;
         }
         if (commitOnly && !input.commitString().isEmpty() && receiver == composingIn_ &&
-            input.commitString() == composing_)
+            input.commitString() == composing_) {
             ended_ = input.commitString();
+            sinceEnded_.start();
+        }
         composingIn_ = receiver;
         composing_ = input.preeditString();
         return false;
     }
 
+    bool awaitingRepeat() const {
+        return !ended_.isEmpty() && !sinceEnded_.hasExpired(RepeatWindow);
+    }
+
 private:
+    // ibus-hangul 1.5.4 (ibus 1.5.27, Qt 6.4.2) repeats the commit a D-Bus round trip after
+    // Qt's reset; a second is many of those on a loaded machine.
+    static constexpr qint64 RepeatWindow = 1000; // ms
+
+    // A key reaches a control that takes input method text only after the input method has
+    // seen it, and so after any repeat it sent before.
+    static bool passedInputMethod(QObject* receiver) {
+        if (receiver != QGuiApplication::focusObject())
+            return false;
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QCoreApplication::sendEvent(receiver, &query);
+        return query.value(Qt::ImEnabled).toBool();
+    }
+
     void pressed(QObject* receiver, const QMouseEvent& press) {
         auto* field = qobject_cast<QWidget*>(composingIn_.data());
         auto* widget = qobject_cast<QWidget*>(receiver);
@@ -77,10 +107,16 @@ private:
     QPointer<QObject> composingIn_;
     QString composing_; // what composingIn_ shows as being composed
     QString ended_;     // a composition just ended with this commit
+    QElapsedTimer sinceEnded_;
 };
 
-void watchCompositions() {
+QPointer<CompositionWatch>& theWatch() {
     static QPointer<CompositionWatch> watch;
+    return watch;
+}
+
+void watchCompositions() {
+    QPointer<CompositionWatch>& watch = theWatch();
     QCoreApplication* application = QCoreApplication::instance();
     if (!watch && application) {
         watch = new CompositionWatch(application);
@@ -114,6 +150,25 @@ void Composition::focusLost(const QFocusEvent* event) {
     } else {
         commitPending();
     }
+}
+
+void Composition::end() {
+    if (pending_.isEmpty())
+        return;
+    if (QGuiApplication::focusObject() == field_) {
+        QGuiApplication::inputMethod()->commit();
+        // fcitx5's Qt 6 front end does nothing on commit, and fcitx5-hangul keeps composing
+        // (fcitx5 5.0.21, fcitx5-frontend-qt6 5.0.16, fcitx5-hangul 5.0.10, Qt 6.4.2): a
+        // reset makes the front end commit the syllable and the engine drop it.
+        if (!pending_.isEmpty())
+            QGuiApplication::inputMethod()->reset();
+    }
+    commitPending();
+}
+
+bool Composition::awaitingRepeat() {
+    const QPointer<CompositionWatch>& watch = theWatch();
+    return watch && watch->awaitingRepeat();
 }
 
 void Composition::commitPending() {

@@ -24,6 +24,14 @@ public:
     void note(const QInputMethodEvent* event);
     // Called when the field loses the focus, before the field's own handling.
     void focusLost(const QFocusEvent* event);
+    // Ends the syllable being composed where it is: the input method commits it into the
+    // field, or else the field commits it itself.
+    void end();
+    bool composing() const { return !pending_.isEmpty(); }
+
+    // Whether an input method's repeat of a syllable that ended may still come, so that a
+    // commit of the same text would be dropped.
+    static bool awaitingRepeat();
 
 private:
     void commitPending();

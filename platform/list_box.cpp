@@ -2,14 +2,17 @@
 
 #include "list_row_delegate.h"
 
+#include <QApplication>
 #include <QInputMethodEvent>
 
-TListBox::TListBox(QWidget* parent) : QListWidget(parent) {
+TListBox::TListBox(QWidget* parent) : QListWidget(parent), composition_(this) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
     // Every entry is one line of the same height, so Qt need not measure each one.
     setUniformItemSizes(true);
     setItemDelegate(new ListRowDelegate(this));
+    searchEnd_.setSingleShot(true);
+    connect(&searchEnd_, &QTimer::timeout, this, [this] { composition_.end(); });
 }
 
 void TListBox::selectFirstStartingWith(const QString& text) {
@@ -29,8 +32,36 @@ void TListBox::keyboardSearch(const QString& search) {
 // Qt's views pass committed input method text to the search but ignore a syllable still
 // being composed, which the search follows here.
 void TListBox::inputMethodEvent(QInputMethodEvent* event) {
+    composition_.note(event);
     selectFirstStartingWith(typeAhead_.inputMethod(*event));
     event->accept();
+    // A Hangul engine adds the first key after a pause to the syllable still composed (나
+    // and e make 낟), so the next search would begin with the last one's syllable: the
+    // pause that ends a search ends its syllable too.
+    if (composition_.composing())
+        searchEnd_.start(QApplication::keyboardInputInterval());
+    else
+        searchEnd_.stop();
+}
+
+bool TListBox::event(QEvent* event) {
+    // Qt asks the input method to commit before the focus moves only from a control that
+    // takes its text, which it decides from the current entry of a view; the list asks
+    // itself, while it still has the focus, so that the syllable is committed here.
+    if (event->type() == QEvent::FocusAboutToChange)
+        composition_.end();
+    return QListWidget::event(event);
+}
+
+void TListBox::mousePressEvent(QMouseEvent* event) {
+    // A click chooses an entry: the search, and its syllable, end before it.
+    composition_.end();
+    QListWidget::mousePressEvent(event);
+}
+
+void TListBox::focusOutEvent(QFocusEvent* event) {
+    composition_.focusLost(event);
+    QListWidget::focusOutEvent(event);
 }
 
 QVariant TListBox::inputMethodQuery(Qt::InputMethodQuery query) const {

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "composition.h"
 #include "type_ahead.h"
 
 #include <QListWidget>
+#include <QTimer>
 
 // A single-selection list that keeps its entries in the order they were added. Typing,
 // also through an input method, selects the first entry that begins with the text typed
-// (see TypeAhead). Its one selected entry can be moved by the user but not taken away.
+// (see TypeAhead). A syllable composed in the list ends there: when a pause ends the search,
+// when the list is clicked, and when the focus leaves it, so that it neither begins the next
+// search nor reaches the next control. Its one selected entry can be moved by the user but
+// not taken away.
 class TListBox : public QListWidget {
     Q_OBJECT
 
@@ -17,11 +22,16 @@ public:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
+    bool event(QEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 
 private:
     void selectFirstStartingWith(const QString& text);
     TypeAhead typeAhead_;
+    Composition composition_;
+    QTimer searchEnd_; // a pause after the last syllable composed
 };

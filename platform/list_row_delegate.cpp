@@ -1,6 +1,9 @@
 #include "list_row_delegate.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QTextBoundaryFinder>
+#include <QToolTip>
 #include <QWidget>
 #include <algorithm>
 
@@ -57,4 +60,28 @@ void ListRowDelegate::initStyleOption(QStyleOptionViewItem* option,
 QSize ListRowDelegate::sizeHint(const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
     return {0, QStyledItemDelegate::sizeHint(option, index).height()};
+}
+
+QString ListRowDelegate::tooltipFor(const QString& text) {
+    const QString shown =
+        text.size() > TooltipLength ? head(text, TooltipLength) + QChar(0x2026) : text;
+    // As rich text, so that Qt wraps it into lines instead of one line wider than the screen.
+    return "<p style='white-space:pre-wrap'>" + shown.toHtmlEscaped() + "</p>";
+}
+
+bool ListRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QStyleOptionViewItem shown = option;
+    initStyleOption(&shown, index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (shown.text == text) {
+        QToolTip::hideText(); // the whole entry shows already
+        event->ignore();
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), tooltipFor(text), view->viewport(),
+                       view->visualRect(index));
+    return true;
 }

@@ -17,6 +17,15 @@ public:
     // scroll range measured from the first entry.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QString displayText(const QVariant& value, const QLocale& locale) const override;
+    // A row cut short shows its entry, up to TooltipLength characters, while the pointer
+    // rests on it.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+    // Long enough to read a complaint line several times over; a megabyte entry would take
+    // seconds to lay out in the tooltip and fill the screen.
+    static constexpr qsizetype TooltipLength = 500;
+    // The tooltip for an entry that reads text.
+    static QString tooltipFor(const QString& text);
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

@@ -22,14 +22,17 @@ QString TypeAhead::typed(const QString& text) {
 QString TypeAhead::inputMethod(const QInputMethodEvent& event) {
     bool grown = false;
     if (!event.commitString().isEmpty()) {
-        // A syllable that was composing was already searched for as typed; anything else
+        // A syllable that was composing was already searched for as typed: its commit
+        // searches no more, or it would take back a choice made since (a click, an arrow
+        // key, which the input method commits the syllable before). Anything else
         // committed is new typing.
-        if (uncommitted_.isEmpty())
+        if (uncommitted_.isEmpty()) {
             keyPressed();
+            grown = true;
+        }
         uncommitted_.clear();
         composing_.clear();
         typed_ += event.commitString();
-        grown = true;
     }
     if (!event.preeditString().isEmpty()) {
         keyPressed();

@@ -22,9 +22,9 @@ private:
 
     QString typed_;
     QString composing_;
-    // The syllable last composed until the input method commits it. Hangul engines commit
-    // a syllable only when the next key shows it complete, which may be the first key after
-    // a pause: that commit ends the earlier search rather than starting the next one.
+    // The syllable last composed until the input method commits it. Its commit (perhaps
+    // re-split, as 낟 into 나 and the next syllable's ㄷ) ends the search it was part of: it
+    // neither starts the next search nor searches again.
     QString uncommitted_;
     QElapsedTimer sinceLastKey_;
 };

@@ -5,11 +5,14 @@
 // through real ones.
 
 #include "form_driver.h"
+#include "platform/composition.h"
 #include "test_main.h"
 #include "window_roles.h"
 
+#include <QAbstractItemView>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -29,6 +32,10 @@ private slots:
     void aSecondCommitOfTheSameSyllableIsDropped_data();
     void aSecondCommitOfTheSameSyllableIsDropped();
     void theSameSyllableTypedTwiceIsKept();
+    void aLaterCommitOfTheSameSyllableIsKept_data();
+    void aLaterCommitOfTheSameSyllableIsKept();
+    void theWheelEndsTheSyllableFirst();
+    void koreanTypedWithTheDropDownOpen();
     void theContextMenuOpensOnAComposedSyllable();
     void composingWhenTheWindowLosesTheFocus_data();
     void composingWhenTheWindowLosesTheFocus();
@@ -142,6 +149,76 @@ void KoreanInputTest::theSameSyllableTypedTwiceIsKept() {
     compose("동", "");
     click(control<TButton>(*form, "free-text file button"));
     QCOMPARE(entries(control<TListBox>(*form, "complaint record")), QStringList{"동동"});
+}
+
+// The repeat answers the reset that followed the commit, before the input method answers any
+// later key. A commit of the same syllable after that (an on-screen keyboard, a clipboard
+// add-on, prediction) is the user's and is kept.
+void KoreanInputTest::aLaterCommitOfTheSameSyllableIsKept_data() {
+    QTest::addColumn<bool>("latinTypedBetween");
+    QTest::newRow("after Latin typing in the next field") << true;
+    QTest::newRow("once a repeat can no longer come") << false;
+}
+
+void KoreanInputTest::aLaterCommitOfTheSameSyllableIsKept() {
+    QFETCH(bool, latinTypedBetween);
+    click(form->Edit1);
+    typeGadong();
+    click(form->ComboBox5->lineEdit()); // the free-text box commits 동 as the focus leaves
+    QCOMPARE(form->Edit1->text(), QString("가동"));
+    QVERIFY(Composition::awaitingRepeat());
+    if (latinTypedBetween)
+        typeText(form->ComboBox5, "1");
+    else
+        QTRY_VERIFY(!Composition::awaitingRepeat());
+    compose("동", "");
+    QCOMPARE(form->ComboBox5->currentText(), QString(latinTypedBetween ? "1동" : "동"));
+    QCOMPARE(form->Edit1->text(), QString("가동"));
+}
+
+// The wheel passes no input method: the syllable ends before it, completes, and the wheel
+// steps on from the item it completed, leaving a clean item.
+void KoreanInputTest::theWheelEndsTheSyllableFirst() {
+    typeInto(form->ComboBox1, "");
+    compose("", "ㄷ");
+    compose("", "다");
+    turnWheel(form->ComboBox1, -1);
+    QCOMPARE(form->ComboBox1->currentText(), QString("라동"));
+    turnWheel(form->ComboBox1, 1);
+    QCOMPARE(form->ComboBox1->currentText(), QString("다동"));
+    // At the first item the wheel cannot step on, and still leaves an item.
+    typeInto(form->ComboBox1, "가동");
+    compose("", "호");
+    turnWheel(form->ComboBox1, 1);
+    QCOMPARE(form->ComboBox1->currentText(), QString("가동"));
+    typeInto(form->ComboBox1, "다동");
+    compose("", "호");
+    turnWheel(form->ComboBox1, -1);
+    QCOMPARE(form->ComboBox1->currentText(), QString("라동"));
+    click(form->Button4);
+    QCOMPARE(entries(form->ListBox1), QStringList{"라동    FL 32w 형광등    * ComboBox3 EA "});
+}
+
+// The open drop-down's list has the focus; what the input method sends there goes to the edit
+// part as with the drop-down closed, and the list shows the item it completed to.
+void KoreanInputTest::koreanTypedWithTheDropDownOpen() {
+    typeInto(form->ComboBox1, "");
+    form->ComboBox1->showPopup();
+    QAbstractItemView* list = form->ComboBox1->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    QTRY_COMPARE(QApplication::focusObject(), list);
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(list, &query);
+    QVERIFY(query.value(Qt::ImEnabled).toBool());
+    compose("", "ㄷ", list);
+    compose("", "다", list);
+    QCOMPARE(form->ComboBox1->lineEdit()->text(), QString());
+    compose("다", "", list);
+    QCOMPARE(form->ComboBox1->currentText(), QString("다동"));
+    QCOMPARE(list->currentIndex().data().toString(), QString("다동"));
+    form->ComboBox1->hidePopup();
+    click(form->Button4);
+    QCOMPARE(entries(form->ListBox1), QStringList{"다동    FL 32w 형광등    * ComboBox3 EA "});
 }
 
 // Qt opens no context menu in an edit field while a syllable is composed, and hands the click

@@ -3,6 +3,7 @@
 // user can move but not empty. (Type-ahead through the input method: platform/tests.)
 
 #include "form_driver.h"
+#include "platform/list_row_delegate.h"
 #include "test_main.h"
 #include "window_roles.h"
 
@@ -12,6 +13,7 @@
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QLineEdit>
+#include <QToolTip>
 
 using namespace driver;
 
@@ -48,7 +50,12 @@ private slots:
     }
 
     void cutRowStillCarriesTheWholeEntry();
+    void aCutRowShowsItsEntryAsATooltip();
     void inputMethodStaysOnInTheList();
+    void aPauseEndsTheSyllableInTheList();
+    void theSyllablesCommitKeepsTheUsersChoice();
+    void leavingTheListEndsTheSyllableThere_data();
+    void leavingTheListEndsTheSyllableThere();
     void selectionMovesButIsNeverEmptiedByTheUser_data();
     void selectionMovesButIsNeverEmptiedByTheUser();
 
@@ -59,9 +66,46 @@ private:
         QTest::keyClick(control<TEdit>(*form, "free-text box"), Qt::Key_V, Qt::ControlModifier);
         click(control<TButton>(*form, "free-text file button"));
     }
+    void fileEntries() {
+        for (const QString& text : QStringList{"가동 1", "sk 라틴", "나동 2", "다동 3"})
+            fileFreeText(text);
+    }
     const int defaultInterval = QApplication::keyboardInputInterval();
     std::unique_ptr<TForm1> form;
 };
+
+namespace {
+
+void sendInputMethod(const QString& preedit, const QString& commit) {
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &event);
+}
+
+// The text committed into a control, and whether the control had the focus each time.
+class CommitLog : public QObject {
+public:
+    explicit CommitLog(QWidget* control) : control_(control) { control->installEventFilter(this); }
+    QStringList commits;
+    bool allWhileFocused = true;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::InputMethod) {
+            const QString text = static_cast<QInputMethodEvent*>(event)->commitString();
+            if (!text.isEmpty()) {
+                commits << text;
+                allWhileFocused = allWhileFocused && QApplication::focusWidget() == control_;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* control_;
+};
+
+} // namespace
 
 void ListBoxTest::cutRowStillCarriesTheWholeEntry() {
     // Far longer than a row: drawn cut, with an ellipsis.
@@ -105,6 +149,30 @@ void ListBoxTest::cutRowStillCarriesTheWholeEntry() {
              QList<QListWidgetItem*>{control<TListBox>(*form, "complaint record")->item(1)});
 }
 
+// The pointer resting on a row cut short shows its entry, capped so that a megabyte entry
+// shows its start at once; a row shown whole shows none.
+void ListBoxTest::aCutRowShowsItsEntryAsATooltip() {
+    const QString line = QString("가동   305 FL 32w 형광등    * 2 EA ").repeated(4) + "<끝>";
+    const QString huge = QString(1'000'000, QChar(u'형'));
+    for (const QString& text : {QString("나동 2"), line, huge})
+        fileFreeText(text);
+    QListWidget* list = control<TListBox>(*form, "complaint record");
+    const auto rest = [list](int row) {
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QHelpEvent event(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+    };
+    rest(1);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), "<p style='white-space:pre-wrap'>" + line.toHtmlEscaped() + "</p>");
+    rest(2);
+    QTRY_COMPARE(QToolTip::text(), "<p style='white-space:pre-wrap'>" +
+                                       QString(ListRowDelegate::TooltipLength, QChar(u'형')) +
+                                       QChar(0x2026) + "</p>");
+    rest(0);
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
 void ListBoxTest::inputMethodStaysOnInTheList() {
     for (const QString& text : QStringList{"가동 1", "나동 2"})
         fileFreeText(text);
@@ -119,6 +187,86 @@ void ListBoxTest::inputMethodStaysOnInTheList() {
     QTest::keyClick(control<TListBox>(*form, "work pool"), Qt::Key_Up);
     QCOMPARE(selectedText(control<TListBox>(*form, "work pool")), QString("가동 1"));
     QVERIFY(inputMethodOnInFocus());
+}
+
+// A Hangul engine adds the first key after a pause to a syllable still composed (나 and e
+// make 낟), so the next search would begin with the last one's syllable: the list ends it at
+// the pause. No input method runs here, so the list commits it itself.
+void ListBoxTest::aPauseEndsTheSyllableInTheList() {
+    fileEntries();
+    clickBelowEntries(control<TListBox>(*form, "complaint record"));
+    CommitLog log(control<TListBox>(*form, "complaint record"));
+    QApplication::setKeyboardInputInterval(50);
+    sendInputMethod("ㄴ", "");
+    sendInputMethod("나", "");
+    QCOMPARE(selectedText(control<TListBox>(*form, "complaint record")), QString("나동 2"));
+    QTRY_COMPARE(log.commits, QStringList{"나"});
+    QVERIFY(log.allWhileFocused);
+    QCOMPARE(selectedText(control<TListBox>(*form, "complaint record")), QString("나동 2"));
+    // The next syllable starts the next search.
+    sendInputMethod("ㄷ", "");
+    sendInputMethod("다", "");
+    QCOMPARE(selectedText(control<TListBox>(*form, "complaint record")), QString("다동 3"));
+    QTRY_COMPARE(log.commits, (QStringList{"나", "다"}));
+    QCOMPARE(control<TEdit>(*form, "free-text box")->text(), QString("다동 3"));
+}
+
+// The syllable was searched for while composed; its late commit (an input method commits it
+// before it hands on an arrow key) must not take back the entry chosen since.
+void ListBoxTest::theSyllablesCommitKeepsTheUsersChoice() {
+    fileEntries();
+    clickBelowEntries(control<TListBox>(*form, "work pool"));
+    QApplication::setKeyboardInputInterval(60'000);
+    sendInputMethod("ㄴ", "");
+    sendInputMethod("나", "");
+    QCOMPARE(selectedText(control<TListBox>(*form, "work pool")), QString("나동 2"));
+    QTest::keyClick(control<TListBox>(*form, "work pool"), Qt::Key_Home);
+    QCOMPARE(selectedText(control<TListBox>(*form, "work pool")), QString("가동 1"));
+    sendInputMethod("", "");
+    sendInputMethod("", "나");
+    QCOMPARE(selectedText(control<TListBox>(*form, "work pool")), QString("가동 1"));
+    QTest::keyClick(control<TListBox>(*form, "work pool"), Qt::Key_Down);
+    QCOMPARE(selectedText(control<TListBox>(*form, "work pool")), QString("sk 라틴"));
+    click(control<TButton>(*form, "move button"));
+    QCOMPARE(entries(control<TListBox>(*form, "work selection")), QStringList{"sk 라틴"});
+    QCOMPARE(entries(control<TListBox>(*form, "work pool")),
+             (QStringList{"가동 1", "나동 2", "다동 3"}));
+}
+
+// The syllable composed in the list is committed there while the list still has the focus,
+// so that no input method carries it into the next control.
+void ListBoxTest::leavingTheListEndsTheSyllableThere_data() {
+    QTest::addColumn<QString>("next");
+    QTest::newRow("a click on the free-text box") << "free-text box";
+    QTest::newRow("a click on the room field") << "room field";
+    QTest::newRow("a click on an entry") << "";
+}
+
+void ListBoxTest::leavingTheListEndsTheSyllableThere() {
+    QFETCH(QString, next);
+    fileEntries();
+    clickBelowEntries(control<TListBox>(*form, "complaint record"));
+    QApplication::setKeyboardInputInterval(60'000);
+    CommitLog log(control<TListBox>(*form, "complaint record"));
+    sendInputMethod("ㄴ", "");
+    sendInputMethod("나", "");
+    QCOMPARE(selectedText(control<TListBox>(*form, "complaint record")), QString("나동 2"));
+    if (next.isEmpty()) {
+        clickEntry(control<TListBox>(*form, "complaint record"), 0);
+        QCOMPARE(selectedText(control<TListBox>(*form, "complaint record")), QString("가동 1"));
+    } else {
+        QWidget* target = control(*form, next);
+        click(qobject_cast<QComboBox*>(target) ? qobject_cast<QComboBox*>(target)->lineEdit()
+                                               : target);
+        QCOMPARE(selectedText(control<TListBox>(*form, "complaint record")), QString("나동 2"));
+    }
+    QCOMPARE(log.commits, QStringList{"나"});
+    QVERIFY(log.allWhileFocused);
+    QCOMPARE(control<TEdit>(*form, "free-text box")->text(),
+             next == "free-text box" ? QString() : QString("다동 3"));
+    QCOMPARE(control<TComboBox>(*form, "room field")->currentText(), QString());
+    QCOMPARE(entries(control<TListBox>(*form, "complaint record")),
+             (QStringList{"가동 1", "sk 라틴", "나동 2", "다동 3"}));
 }
 
 void ListBoxTest::selectionMovesButIsNeverEmptiedByTheUser_data() {

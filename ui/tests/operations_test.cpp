@@ -40,6 +40,8 @@ private slots:
     void wheelChangesOnlyTheFocusedChoiceField();
     void listsScrollUnderTheWheel();
     void typingCompletesFromTheItems();
+    void movingOnStartsFromTheCompletedItem_data();
+    void movingOnStartsFromTheCompletedItem();
     void transfers();
     void secondMoveAfterAMoveMovesNothing();
     void clickingBelowTheEntriesSelectsNothingNew();
@@ -344,6 +346,34 @@ void OperationsTest::typingCompletesFromTheItems() {
     typeInto(control<TComboBox>(*form, "building field"), "없는동");
     QCOMPARE(control<TComboBox>(*form, "building field")->currentText(), QString("없는동"));
     QCOMPARE(control<TComboBox>(*form, "building field")->count(), 11);
+}
+
+// Completing chooses the item: every way of moving on starts from it, not from the item
+// chosen before.
+void OperationsTest::movingOnStartsFromTheCompletedItem_data() {
+    QTest::addColumn<std::function<void(QComboBox*)>>("move");
+    QTest::addColumn<QString>("expected");
+    using Move = std::function<void(QComboBox*)>;
+    QTest::newRow("Down") << Move([](QComboBox* box) { QTest::keyClick(box, Qt::Key_Down); })
+                          << "FPL 36w";
+    QTest::newRow("Up") << Move([](QComboBox* box) { QTest::keyClick(box, Qt::Key_Up); })
+                        << "-----------------------";
+    QTest::newRow("wheel") << Move([](QComboBox* box) { turnWheel(box, -1); }) << "FPL 36w";
+    QTest::newRow("drop-down") << Move([](QComboBox* box) {
+        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(QTest::qWaitForWindowExposed(box->view()->window()));
+        QCOMPARE(box->view()->currentIndex().data().toString(), QString("FPL 55w"));
+        box->hidePopup();
+    }) << "FPL 55w";
+}
+
+void OperationsTest::movingOnStartsFromTheCompletedItem() {
+    QFETCH(std::function<void(QComboBox*)>, move);
+    QFETCH(QString, expected);
+    typeInto(form->ComboBox2, "fpl");
+    QCOMPARE(form->ComboBox2->currentText(), QString("FPL 55w"));
+    move(form->ComboBox2);
+    QCOMPARE(form->ComboBox2->currentText(), expected);
 }
 
 void OperationsTest::transfers() {

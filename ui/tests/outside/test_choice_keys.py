@@ -1,0 +1,155 @@
+"""A choice field moves on from the item that typing completed: Down, Up, the wheel and the
+drop-down opened with Alt+Down all start from it, for Latin letters and for a Korean syllable
+the input method commits as the key arrives; with ibus and with fcitx5."""
+
+import unittest
+
+import outside
+
+ITEM_FIELD = "민원사항"
+FILE_COMPOSED = "고른 건물, 층, 호실, 민원사항, 갯수로 민원 한 줄을 만들어 민원내역과 작업 대상에 넣습니다"
+SEPARATOR = "-----------------------"
+WHEEL_UP, WHEEL_DOWN = "4", "5"  # the X pointer buttons of one notch of the wheel
+# The key that turns the Hangul engine on and off.
+TOGGLE = {"ibus": "shift+space", "fcitx5": "ctrl+space"}
+
+
+class ChoiceKeys:
+    """The cases, run once with each input method (the classes at the end)."""
+
+    # What the user does after completing: (name, what it does, the field's text after it).
+    MOVES = [
+        ("down", lambda t: t.desktop.keys("Down"), "FPL 36w"),
+        ("up", lambda t: t.desktop.keys("Up"), SEPARATOR),
+        ("wheel_down", lambda t: t.wheel(WHEEL_DOWN), "FPL 36w"),
+        ("wheel_up", lambda t: t.wheel(WHEEL_UP), SEPARATOR),
+        ("drop_down", lambda t: t.drop_down_and_down(), "FPL 36w"),
+    ]
+
+    def setUp(self):
+        if self.input_method == "ibus":
+            # ibus-hangul keeps Latin mode from an earlier program; start in Hangul.
+            self.desktop.run(["ibus", "engine", "hangul"])
+        super().setUp()
+
+    def text(self):
+        return self.app.child(self.app.find("combo box", ITEM_FIELD), "text")
+
+    def expect_value(self, expected, what):
+        text = self.text()
+        self.app.expect(lambda: self.app.value(text), expected, what)
+
+    def empty_item_field(self):
+        self.app.click(self.text())
+        self.desktop.keys("ctrl+a", "BackSpace")
+        self.expect_value("", "item field emptied")
+
+    def wheel(self, button):
+        x, y = self.app.center(self.text())
+        self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", button])
+
+    def drop_down_and_down(self):
+        choices = self.app.child(self.app.find("combo box", ITEM_FIELD), "list")
+        self.desktop.keys("alt+Down")
+        self.app.expect(lambda: self.app.is_showing(choices), True, "drop-down shown by Alt+Down")
+        self.app.expect(lambda: self.app.selected(choices), ["FPL 55w"],
+                        "the drop-down's highlighted item")
+        self.desktop.keys("Down", "Return")
+        self.app.expect(lambda: self.app.is_showing(choices), False, "drop-down closed by Enter")
+
+    def complete_latin_then(self, move, expected):
+        self.empty_item_field()
+        self.desktop.keys(TOGGLE[self.input_method])  # Latin letters
+        self.desktop.keys("f", "p", "l")
+        self.expect_value("FPL 55w", "f p l completed")
+        move(self)
+        self.expect_value(expected, "the item field after completing FPL 55w")
+
+    def test_korean_completion_then_down(self):
+        # 할 is still composed when Down arrives: the engine commits it, the field completes
+        # it, and Down moves on from 할로겐 램프.
+        self.empty_item_field()
+        self.desktop.keys("g", "k", "f")
+        self.app.expect(self.desktop.composing, "할", f"{self.input_method}: composing")
+        self.desktop.keys("Down")
+        self.expect_value("나트륨 램프", "Down after 할 completed to 할로겐 램프")
+        self.desktop.keys("Up", "Up")
+        self.expect_value("HID 램프", "Up twice")
+
+    def test_the_wheel_while_composing(self):
+        # 다 still composed: the wheel ends it (다동 completed and chosen) and steps on.
+        building = self.app.child(self.app.find("combo box", "건물"), "text")
+        self.app.click(building)
+        self.desktop.keys("ctrl+a", "BackSpace")
+        self.app.expect(lambda: self.app.value(building), "", "building field emptied")
+        self.desktop.keys("e", "k")
+        self.app.expect(self.desktop.composing, "다", f"{self.input_method}: composing")
+        x, y = self.app.center(building)
+        self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", WHEEL_DOWN])
+        self.app.expect(lambda: self.app.value(building), "라동", "building field after the wheel")
+        self.app.click(self.app.find("push button", "확 인", FILE_COMPOSED))
+        line = "라동    FL 32w 형광등    * ComboBox3 EA "
+        for name in ("민원내역", "작업 대상"):
+            listed = self.app.find("list", name)
+            self.app.expect(lambda: self.app.items(listed), [line], f"list {name}")
+        # The count field's text is typed last: once it shows, a late commit has come.
+        count = self.app.child(self.app.find("combo box", "갯수"), "text")
+        self.app.click(count)
+        self.desktop.keys("End", "7")
+        self.app.expect(lambda: self.app.value(count), "ComboBox37", "count field after End, 7")
+        self.assertEqual(self.app.value(building), "라동", "building field at the end")
+
+    def test_korean_in_the_open_drop_down(self):
+        if self.input_method == "fcitx5":
+            # The open drop-down is a window of its own; fcitx5 5.0.21 with its Qt 6 front end
+            # composes nothing in it although it asks and is told that the list takes input
+            # method text: keys reach the list as plain letters. Not solved yet.
+            self.skipTest("fcitx5 composes nothing in an open drop-down")
+        # With the drop-down open, 다 composes in the edit part as with it closed; committed
+        # by the next key, it completes to 다동, which the open list then shows and Enter picks.
+        building_field = self.app.find("combo box", "건물")
+        building = self.app.child(building_field, "text")
+        choices = self.app.child(building_field, "list")
+        self.app.click(building)
+        self.desktop.keys("ctrl+a", "BackSpace")
+        self.app.expect(lambda: self.app.value(building), "", "building field emptied")
+        self.desktop.keys("alt+Down")
+        self.app.expect(lambda: self.app.is_showing(choices), True, "drop-down shown by Alt+Down")
+        self.desktop.keys("e", "k")
+        self.app.expect(self.desktop.composing, "다", f"{self.input_method}: composing")
+        self.desktop.keys("space")  # ends the syllable, as with the drop-down closed
+        self.app.expect(lambda: self.app.value(building), "다동", "building field after 다 Space")
+        self.app.expect(lambda: self.app.selected(choices), ["다동"], "the drop-down's item")
+        self.desktop.keys("Return")
+        self.app.expect(lambda: self.app.is_showing(choices), False, "drop-down closed by Enter")
+        self.app.expect(lambda: self.app.value(building), "다동", "building field after Enter")
+        self.app.click(self.app.find("push button", "확 인", FILE_COMPOSED))
+        line = "다동    FL 32w 형광등    * ComboBox3 EA "
+        for name in ("민원내역", "작업 대상"):
+            listed = self.app.find("list", name)
+            self.app.expect(lambda: self.app.items(listed), [line], f"list {name}")
+        self.assertEqual(self.app.value(building), "다동", "building field at the end")
+
+
+def _add_cases():
+    for key, move, expected in ChoiceKeys.MOVES:
+        def test(self, move=move, expected=expected):
+            self.complete_latin_then(move, expected)
+
+        test.__doc__ = f"f p l completes to FPL 55w, then {key}: {expected}"
+        setattr(ChoiceKeys, f"test_completion_then_{key}", test)
+
+
+_add_cases()
+
+
+class IbusChoiceKeysTest(ChoiceKeys, outside.TestCase):
+    input_method = "ibus"
+
+
+class Fcitx5ChoiceKeysTest(ChoiceKeys, outside.TestCase):
+    input_method = "fcitx5"
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
