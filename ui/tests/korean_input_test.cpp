@@ -162,49 +162,52 @@ void KoreanInputTest::aLaterCommitOfTheSameSyllableIsKept_data() {
 
 void KoreanInputTest::aLaterCommitOfTheSameSyllableIsKept() {
     QFETCH(bool, latinTypedBetween);
-    click(form->Edit1);
+    click(control<TEdit>(*form, "free-text box"));
     typeGadong();
-    click(form->ComboBox5->lineEdit()); // the free-text box commits 동 as the focus leaves
-    QCOMPARE(form->Edit1->text(), QString("가동"));
+    click(control<TComboBox>(*form, "room field")
+              ->lineEdit()); // the free-text box commits 동 as the focus leaves
+    QCOMPARE(control<TEdit>(*form, "free-text box")->text(), QString("가동"));
     QVERIFY(Composition::awaitingRepeat());
     if (latinTypedBetween)
-        typeText(form->ComboBox5, "1");
+        typeText(control<TComboBox>(*form, "room field"), "1");
     else
         QTRY_VERIFY(!Composition::awaitingRepeat());
     compose("동", "");
-    QCOMPARE(form->ComboBox5->currentText(), QString(latinTypedBetween ? "1동" : "동"));
-    QCOMPARE(form->Edit1->text(), QString("가동"));
+    QCOMPARE(control<TComboBox>(*form, "room field")->currentText(),
+             QString(latinTypedBetween ? "1동" : "동"));
+    QCOMPARE(control<TEdit>(*form, "free-text box")->text(), QString("가동"));
 }
 
 // The wheel passes no input method: the syllable ends before it, completes, and the wheel
 // steps on from the item it completed, leaving a clean item.
 void KoreanInputTest::theWheelEndsTheSyllableFirst() {
-    typeInto(form->ComboBox1, "");
+    typeInto(control<TComboBox>(*form, "building field"), "");
     compose("", "ㄷ");
     compose("", "다");
-    turnWheel(form->ComboBox1, -1);
-    QCOMPARE(form->ComboBox1->currentText(), QString("라동"));
-    turnWheel(form->ComboBox1, 1);
-    QCOMPARE(form->ComboBox1->currentText(), QString("다동"));
+    turnWheel(control<TComboBox>(*form, "building field"), -1);
+    QCOMPARE(control<TComboBox>(*form, "building field")->currentText(), QString("라동"));
+    turnWheel(control<TComboBox>(*form, "building field"), 1);
+    QCOMPARE(control<TComboBox>(*form, "building field")->currentText(), QString("다동"));
     // At the first item the wheel cannot step on, and still leaves an item.
-    typeInto(form->ComboBox1, "가동");
+    typeInto(control<TComboBox>(*form, "building field"), "가동");
     compose("", "호");
-    turnWheel(form->ComboBox1, 1);
-    QCOMPARE(form->ComboBox1->currentText(), QString("가동"));
-    typeInto(form->ComboBox1, "다동");
+    turnWheel(control<TComboBox>(*form, "building field"), 1);
+    QCOMPARE(control<TComboBox>(*form, "building field")->currentText(), QString("가동"));
+    typeInto(control<TComboBox>(*form, "building field"), "다동");
     compose("", "호");
-    turnWheel(form->ComboBox1, -1);
-    QCOMPARE(form->ComboBox1->currentText(), QString("라동"));
-    click(form->Button4);
-    QCOMPARE(entries(form->ListBox1), QStringList{"라동    FL 32w 형광등    * ComboBox3 EA "});
+    turnWheel(control<TComboBox>(*form, "building field"), -1);
+    QCOMPARE(control<TComboBox>(*form, "building field")->currentText(), QString("라동"));
+    click(control<TButton>(*form, "file button"));
+    QCOMPARE(entries(control<TListBox>(*form, "complaint record")),
+             QStringList{complaintLine("라동", "", "", "FL 32w 형광등", "ComboBox3")});
 }
 
 // The open drop-down's list has the focus; what the input method sends there goes to the edit
 // part as with the drop-down closed, and the list shows the item it completed to.
 void KoreanInputTest::koreanTypedWithTheDropDownOpen() {
-    typeInto(form->ComboBox1, "");
-    form->ComboBox1->showPopup();
-    QAbstractItemView* list = form->ComboBox1->view();
+    typeInto(control<TComboBox>(*form, "building field"), "");
+    control<TComboBox>(*form, "building field")->showPopup();
+    QAbstractItemView* list = control<TComboBox>(*form, "building field")->view();
     QVERIFY(QTest::qWaitForWindowExposed(list->window()));
     QTRY_COMPARE(QApplication::focusObject(), list);
     QInputMethodQueryEvent query(Qt::ImEnabled);
@@ -212,13 +215,14 @@ void KoreanInputTest::koreanTypedWithTheDropDownOpen() {
     QVERIFY(query.value(Qt::ImEnabled).toBool());
     compose("", "ㄷ", list);
     compose("", "다", list);
-    QCOMPARE(form->ComboBox1->lineEdit()->text(), QString());
+    QCOMPARE(control<TComboBox>(*form, "building field")->lineEdit()->text(), QString());
     compose("다", "", list);
-    QCOMPARE(form->ComboBox1->currentText(), QString("다동"));
+    QCOMPARE(control<TComboBox>(*form, "building field")->currentText(), QString("다동"));
     QCOMPARE(list->currentIndex().data().toString(), QString("다동"));
-    form->ComboBox1->hidePopup();
-    click(form->Button4);
-    QCOMPARE(entries(form->ListBox1), QStringList{"다동    FL 32w 형광등    * ComboBox3 EA "});
+    control<TComboBox>(*form, "building field")->hidePopup();
+    click(control<TButton>(*form, "file button"));
+    QCOMPARE(entries(control<TListBox>(*form, "complaint record")),
+             QStringList{complaintLine("다동", "", "", "FL 32w 형광등", "ComboBox3")});
 }
 
 // Qt opens no context menu in an edit field while a syllable is composed, and hands the click

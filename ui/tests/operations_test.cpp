@@ -370,10 +370,10 @@ void OperationsTest::movingOnStartsFromTheCompletedItem_data() {
 void OperationsTest::movingOnStartsFromTheCompletedItem() {
     QFETCH(std::function<void(QComboBox*)>, move);
     QFETCH(QString, expected);
-    typeInto(form->ComboBox2, "fpl");
-    QCOMPARE(form->ComboBox2->currentText(), QString("FPL 55w"));
-    move(form->ComboBox2);
-    QCOMPARE(form->ComboBox2->currentText(), expected);
+    typeInto(control<TComboBox>(*form, "item field"), "fpl");
+    QCOMPARE(control<TComboBox>(*form, "item field")->currentText(), QString("FPL 55w"));
+    move(control<TComboBox>(*form, "item field"));
+    QCOMPARE(control<TComboBox>(*form, "item field")->currentText(), expected);
 }
 
 void OperationsTest::transfers() {

@@ -9,6 +9,7 @@
 
 #include "form_driver.h"
 #include "test_main.h"
+#include "window_roles.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -120,8 +121,8 @@ void PrintTest::init() {
              "ctest --test-dir build -R print_test");
     pdfBefore = filesUnder(pdfFolder);
     form = showForm();
-    pickItem(form->ComboBox4, 3);
-    click(form->Button4);
+    pickItem(control<TComboBox>(*form, "floor field"), 3);
+    click(control<TButton>(*form, "file button"));
     before = snapshot();
 }
 
@@ -177,7 +178,7 @@ Seen PrintTest::print(const Choice& choice) {
             buttons->button(choice.confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
             Qt::LeftButton);
     });
-    click(form->Button2);
+    click(control<TButton>(*form, "print button"));
     [&] { QTRY_COMPARE(watcher.dialogs, 1); }();
     return seen;
 }
@@ -186,7 +187,7 @@ QStringList PrintTest::snapshot() const {
     QStringList state;
     for (QComboBox* box : form->findChildren<QComboBox*>())
         state << box->currentText();
-    state << form->Edit1->text();
+    state << control<TEdit>(*form, "free-text box")->text();
     for (QListWidget* list : form->findChildren<QListWidget*>())
         state << entries(list);
     return state;

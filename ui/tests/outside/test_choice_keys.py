@@ -88,7 +88,7 @@ class ChoiceKeys:
         self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", WHEEL_DOWN])
         self.app.expect(lambda: self.app.value(building), "라동", "building field after the wheel")
         self.app.click(self.app.find("push button", "확 인", FILE_COMPOSED))
-        line = "라동    FL 32w 형광등    * ComboBox3 EA "
+        line = outside.complaint_line("라동", "", "", "FL 32w 형광등", "ComboBox3")
         for name in ("민원내역", "작업 대상"):
             listed = self.app.find("list", name)
             self.app.expect(lambda: self.app.items(listed), [line], f"list {name}")
@@ -124,7 +124,7 @@ class ChoiceKeys:
         self.app.expect(lambda: self.app.is_showing(choices), False, "drop-down closed by Enter")
         self.app.expect(lambda: self.app.value(building), "다동", "building field after Enter")
         self.app.click(self.app.find("push button", "확 인", FILE_COMPOSED))
-        line = "다동    FL 32w 형광등    * ComboBox3 EA "
+        line = outside.complaint_line("다동", "", "", "FL 32w 형광등", "ComboBox3")
         for name in ("민원내역", "작업 대상"):
             listed = self.app.find("list", name)
             self.app.expect(lambda: self.app.items(listed), [line], f"list {name}")

@@ -122,7 +122,7 @@ class ListSearch:
         self.desktop.keys("End", "0", "5")
         self.app.expect(lambda: self.app.value(room), "05", "room field after End, 0 and 5")
         self.app.click(self.app.find("push button", "확 인", FILE_COMPOSED))
-        line = f"가동   05 {ITEM}    * ComboBox3 EA "
+        line = outside.complaint_line("가동", "", "05", ITEM, "ComboBox3")
         self.expect_lists(ENTRIES + [line], ENTRIES + [line], "after filing")
         self.assertEqual(self.app.value(room), "05", "room field after filing")
         self.assertEqual(self.app.value(self.app.child(self.app.find("combo box", "건물"),

@@ -182,8 +182,9 @@ class RandomSession:
         self.app.click(button)
         s.end_composing()
         s.focus = "other"
-        line = (f"{s.text['건물']}   {s.text['층']}{s.text['호실']} {s.text['민원사항']}"
-                f"    * {s.text['갯수']} EA " if composed else s.text["free"])
+        line = (outside.complaint_line(s.text["건물"], s.text["층"], s.text["호실"],
+                                       s.text["민원사항"], s.text["갯수"])
+                if composed else s.text["free"])
         s.filed.append(line)
         return f"file {'the fields' if composed else 'the free text'}: {line!r}"
 
