@@ -4,8 +4,8 @@
 
 #include "Unit1.h"
 
-#include "platform/application.h"
 #include "adapters/list_box_items.h"
+#include "platform/application.h"
 #include "platform/list_box.h"
 #include "worklist/complaint_entry.h"
 #include "worklist/transfer.h"
