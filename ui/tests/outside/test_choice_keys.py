@@ -6,8 +6,6 @@ import unittest
 
 import outside
 
-ITEM_FIELD = "민원사항"
-FILE_COMPOSED = "고른 건물, 층, 호실, 민원사항, 갯수로 민원 한 줄을 만들어 민원내역과 작업 대상에 넣습니다"
 SEPARATOR = "-----------------------"
 WHEEL_UP, WHEEL_DOWN = "4", "5"  # the X pointer buttons of one notch of the wheel
 # The key that turns the Hangul engine on and off.
@@ -33,7 +31,7 @@ class ChoiceKeys:
         super().setUp()
 
     def text(self):
-        return self.app.child(self.app.find("combo box", ITEM_FIELD), "text")
+        return self.app.child(self.app.control("item field"), "text")
 
     def expect_value(self, expected, what):
         text = self.text()
@@ -49,7 +47,7 @@ class ChoiceKeys:
         self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", button])
 
     def drop_down_and_down(self):
-        choices = self.app.child(self.app.find("combo box", ITEM_FIELD), "list")
+        choices = self.app.child(self.app.control("item field"), "list")
         self.desktop.keys("alt+Down")
         self.app.expect(lambda: self.app.is_showing(choices), True, "drop-down shown by Alt+Down")
         self.app.expect(lambda: self.app.selected(choices), ["FPL 55w"],
@@ -78,7 +76,7 @@ class ChoiceKeys:
 
     def test_the_wheel_while_composing(self):
         # 다 still composed: the wheel ends it (다동 completed and chosen) and steps on.
-        building = self.app.child(self.app.find("combo box", "건물"), "text")
+        building = self.app.child(self.app.control("building field"), "text")
         self.app.click(building)
         self.desktop.keys("ctrl+a", "BackSpace")
         self.app.expect(lambda: self.app.value(building), "", "building field emptied")
@@ -87,13 +85,13 @@ class ChoiceKeys:
         x, y = self.app.center(building)
         self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", WHEEL_DOWN])
         self.app.expect(lambda: self.app.value(building), "라동", "building field after the wheel")
-        self.app.click(self.app.find("push button", "확 인", FILE_COMPOSED))
+        self.app.click(self.app.control("file button"))
         line = outside.complaint_line("라동", "", "", "FL 32w 형광등", "ComboBox3")
         for name in ("민원내역", "작업 대상"):
             listed = self.app.find("list", name)
             self.app.expect(lambda: self.app.items(listed), [line], f"list {name}")
         # The count field's text is typed last: once it shows, a late commit has come.
-        count = self.app.child(self.app.find("combo box", "갯수"), "text")
+        count = self.app.child(self.app.control("count field"), "text")
         self.app.click(count)
         self.desktop.keys("End", "7")
         self.app.expect(lambda: self.app.value(count), "ComboBox37", "count field after End, 7")
@@ -107,7 +105,7 @@ class ChoiceKeys:
             self.skipTest("fcitx5 composes nothing in an open drop-down")
         # With the drop-down open, 다 composes in the edit part as with it closed; committed
         # by the next key, it completes to 다동, which the open list then shows and Enter picks.
-        building_field = self.app.find("combo box", "건물")
+        building_field = self.app.control("building field")
         building = self.app.child(building_field, "text")
         choices = self.app.child(building_field, "list")
         self.app.click(building)
@@ -123,7 +121,7 @@ class ChoiceKeys:
         self.desktop.keys("Return")
         self.app.expect(lambda: self.app.is_showing(choices), False, "drop-down closed by Enter")
         self.app.expect(lambda: self.app.value(building), "다동", "building field after Enter")
-        self.app.click(self.app.find("push button", "확 인", FILE_COMPOSED))
+        self.app.click(self.app.control("file button"))
         line = outside.complaint_line("다동", "", "", "FL 32w 형광등", "ComboBox3")
         for name in ("민원내역", "작업 대상"):
             listed = self.app.find("list", name)

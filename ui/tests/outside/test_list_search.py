@@ -9,8 +9,6 @@ import unittest
 import outside
 
 RECORD, POOL, SELECTION = "민원내역", "작업 대상", "작업 선택"
-FILE_COMPOSED = "고른 건물, 층, 호실, 민원사항, 갯수로 민원 한 줄을 만들어 민원내역과 작업 대상에 넣습니다"
-FILE_FREE_TEXT = "별도 입력의 내용을 민원내역과 작업 대상에 넣습니다"
 ENTRIES = ["가동 1", "sk 라틴", "나동 2", "다동 3"]
 ITEM = "FL 32w 형광등"  # the item field's text at start
 # Longer than the half second that groups keys into one search.
@@ -28,9 +26,9 @@ class ListSearch:
 
     def file_entries(self):
         """Files each entry as free text through accessibility (setting up, not tested)."""
-        free_text = self.app.find("text", "별도 입력")
-        file_button = self.app.find("push button", "확 인", FILE_FREE_TEXT)
-        record = self.app.find("list", RECORD)
+        free_text = self.app.control("free-text box")
+        file_button = self.app.control("free-text file button")
+        record = self.app.control("complaint record")
         for count, entry in enumerate(ENTRIES, 1):
             self.app.Atspi.EditableText.set_text_contents(free_text, entry)
             self.app.expect(lambda: self.app.value(free_text), entry, "free-text box")
@@ -92,23 +90,23 @@ class ListSearch:
         self.app.expect(lambda: self.app.selected(pool), ["가동 1"], "Up from sk 라틴")
         self.desktop.keys("Down")
         self.app.expect(lambda: self.app.selected(pool), ["sk 라틴"], "Down again")
-        self.app.click(self.app.find("push button", ">"))
-        selection = self.app.find("list", SELECTION)
+        self.app.click(self.app.control("move button"))
+        selection = self.app.control("work selection")
         self.app.expect(lambda: (self.app.items(pool), self.app.items(selection)),
                         (["가동 1", "나동 2", "다동 3"], ["sk 라틴"]), "after >")
-        self.assertEqual(self.app.items(self.app.find("list", RECORD)), ENTRIES)
+        self.assertEqual(self.app.items(self.app.control("complaint record")), ENTRIES)
 
     def test_the_free_text_box_after_a_search(self):
         self.file_entries()
         record = self.focus_list(RECORD)
         self.search(record, ("s", "k"), "나", "나동 2", "s k (나)")
-        free = self.app.find("text", "별도 입력")
+        free = self.app.control("free-text box")
         self.app.click(free)
         self.app.expect(lambda: self.app.value(free), "", "free-text box after a click")
         self.desktop.keys("r", "k", "e", "h", "d")
         self.app.expect(self.desktop.composing, "동", f"{self.input_method}: composing 동")
         self.app.expect(lambda: self.app.value(free), "가", "free-text box while 동 is composed")
-        self.app.click(self.app.find("push button", "확 인", FILE_FREE_TEXT))
+        self.app.click(self.app.control("free-text file button"))
         self.expect_lists(ENTRIES + ["가동"], ENTRIES + ["가동"], "after filing 가동")
         self.assertEqual(self.app.value(free), "가동", "free-text box after filing")
         self.assertEqual(self.app.selected(record), ["나동 2"], "the record's selection")
@@ -117,15 +115,15 @@ class ListSearch:
         self.file_entries()
         pool = self.focus_list(POOL)
         self.search(pool, ("e", "k"), "다", "다동 3", "e k (다)")
-        room = self.app.child(self.app.find("combo box", "호실"), "text")
+        room = self.app.child(self.app.control("room field"), "text")
         self.app.click(room)
         self.desktop.keys("End", "0", "5")
         self.app.expect(lambda: self.app.value(room), "05", "room field after End, 0 and 5")
-        self.app.click(self.app.find("push button", "확 인", FILE_COMPOSED))
+        self.app.click(self.app.control("file button"))
         line = outside.complaint_line("가동", "", "05", ITEM, "ComboBox3")
         self.expect_lists(ENTRIES + [line], ENTRIES + [line], "after filing")
         self.assertEqual(self.app.value(room), "05", "room field after filing")
-        self.assertEqual(self.app.value(self.app.child(self.app.find("combo box", "건물"),
+        self.assertEqual(self.app.value(self.app.child(self.app.control("building field"),
                                                        "text")), "가동", "building field")
         self.assertEqual(self.app.selected(pool), ["다동 3"], "the pool's selection")
 

@@ -22,8 +22,6 @@ import unittest
 import outside
 
 RECORD, POOL = "민원내역", "작업 대상"
-FILE_COMPOSED = "고른 건물, 층, 호실, 민원사항, 갯수로 민원 한 줄을 만들어 민원내역과 작업 대상에 넣습니다"
-FILE_FREE_TEXT = "별도 입력의 내용을 민원내역과 작업 대상에 넣습니다"
 # Each control's own keys: a 2-set Hangul syllable, or these letters in Latin mode. None of them
 # begins an item of the choice field it is typed into, so nothing completes.
 KEYS = {
@@ -76,7 +74,7 @@ class RandomSession:
 
     def control(self, name):
         if name == "free":
-            return self.app.find("text", "별도 입력")
+            return self.app.control("free-text box")
         if name in LISTS:
             return self.app.find("list", name)
         return self.app.child(self.app.find("combo box", name), "text")
@@ -178,7 +176,7 @@ class RandomSession:
 
     def step_file(self, s, rng):
         composed = rng.random() < 0.5
-        button = self.app.find("push button", "확 인", FILE_COMPOSED if composed else FILE_FREE_TEXT)
+        button = self.app.control("file button" if composed else "free-text file button")
         self.app.click(button)
         s.end_composing()
         s.focus = "other"
