@@ -98,6 +98,7 @@ private slots:
     void withoutPrinterTheFileTargetIsOfferedAndKept();
     void withADefaultPrinterTheDialogOpensOnIt();
     void withTwoPrintersTheConfirmedOneIsOfferedAgain();
+    void thePrinterVariableNamesTheOneOfferedFirst();
 
 private:
     // Presses Print, notes what the dialog shows, makes the choice and confirms or cancels.
@@ -302,6 +303,18 @@ void PrintTest::withTwoPrintersTheConfirmedOneIsOfferedAgain() {
     QCOMPARE(form->PrintDialog1->Copies(), 2);
     QVERIFY(!form->PrintDialog1->PrintToFile());
 
+    checkNothingElseHappened();
+}
+
+// Run with PRINTER=Lab while the scheduler's default is Office: the user's own choice of
+// printer, as lp takes it, is the one the dialog opens on.
+void PrintTest::thePrinterVariableNamesTheOneOfferedFirst() {
+    QCOMPARE(qEnvironmentVariable("PRINTER"), lab);
+    const Seen first = print({});
+    QVERIFY2(first.found, "Qt's print dialog changed: see the warning above");
+    QCOMPARE(first.printers, (QStringList{lab, office, fileTarget}));
+    QCOMPARE(first.printer, lab);
+    QVERIFY(first.choiceMade);
     checkNothingElseHappened();
 }
 
