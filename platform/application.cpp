@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "accessibility.h"
+#include "composition.h"
 
 #include <QAccessible>
 #include <QFileInfo>
@@ -19,6 +20,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Keys typed into a list box less than half a second apart form one search text.
     setKeyboardInputInterval(500);
     QAccessible::installFactory(platformAccessible);
+    // The syllable an input method composes, wherever it is typed.
+    new Composition(this);
     // Qt's own texts (print dialog, message box buttons, context menus) in the user's language.
     auto* qtTexts = new QTranslator(this);
     if (qtTexts->load(QLocale(), "qtbase", "_",

@@ -1,5 +1,7 @@
 #include "combo_box.h"
 
+#include "composition.h"
+
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -7,7 +9,7 @@
 #include <QWheelEvent>
 #include <limits>
 
-TComboBox::TComboBox(QWidget* parent) : QComboBox(parent), composition_(this) {
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     // Qt's completer keeps the typed spelling; completing here gives the item's own.
@@ -65,7 +67,7 @@ void TComboBox::wheelEvent(QWheelEvent* event) {
     // syllable still composed onto the item the wheel shows (ibus 1.5.27 and Qt 6.4.2: 다
     // then the wheel read 나동다). The syllable ends first, as a key would end it, and the
     // wheel steps on from what it completed.
-    composition_.end();
+    Composition::end(this);
     QComboBox::wheelEvent(event);
     // At the first or last item Qt's wheel changes nothing and leaves typed text showing;
     // the wheel leaves an item in any case.
@@ -75,14 +77,13 @@ void TComboBox::wheelEvent(QWheelEvent* event) {
 }
 
 void TComboBox::inputMethodEvent(QInputMethodEvent* event) {
-    composition_.note(event);
     QComboBox::inputMethodEvent(event);
     if (!event->commitString().isEmpty())
         completeTyped();
 }
 
 void TComboBox::focusOutEvent(QFocusEvent* event) {
-    composition_.focusLost(event);
+    Composition::focusLost(this, event);
     QComboBox::focusOutEvent(event);
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "composition.h"
-
 #include <QComboBox>
 
 // An editable drop-down box with a fixed item list. Typing completes the text with the
@@ -28,5 +26,4 @@ protected:
 
 private:
     void completeTyped();
-    Composition composition_;
 };

@@ -1,41 +1,58 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QFocusEvent;
-class QInputMethodEvent;
+class QMouseEvent;
 class QWidget;
 
-// The syllable an input method is still composing in a field, so that it ends up in the
-// field exactly once whatever takes the focus away.
+// The one record, application-wide, of the syllable an input method is composing: which
+// control shows it, what it is, and what the input method event being delivered does to it.
+// The application object makes it; the fields and lists ask it, so that a syllable ends up in
+// its control exactly once whatever takes the focus away.
 //
 // Qt asks the input method to commit when the focus moves (and when the window is
-// deactivated); where none does (or none is running), the field commits the syllable itself,
-// so a click on a button never loses it. Some input methods commit the same syllable a second
-// time a moment later (ibus-hangul when Qt resets it after committing; fcitx5 when the window
-// loses the focus): every field's Composition shares one application-wide watch that drops
-// such a repeat wherever it lands, and that commits the syllable when its field is
-// right-clicked, so the context menu opens (Qt opens none on a syllable being composed).
-class Composition {
+// deactivated); where none does (or none is running), the syllable is committed here, so a
+// click on a button never loses it. Some input methods commit the same syllable a second time
+// a moment later (ibus-hangul when Qt resets it after committing; fcitx5 when the window loses
+// the focus): that repeat is dropped wherever it lands. And the syllable is committed when its
+// field is right-clicked, so the context menu opens (Qt opens none on a syllable being
+// composed).
+class Composition : public QObject {
 public:
-    explicit Composition(QWidget* field);
+    // Watches the application's events from now on.
+    explicit Composition(QObject* application);
+    ~Composition() override;
 
-    // Called with each input method event the field receives.
-    void note(const QInputMethodEvent* event);
-    // Called when the field loses the focus, before the field's own handling.
-    void focusLost(const QFocusEvent* event);
-    // Ends the syllable being composed where it is: the input method commits it into the
-    // field, or else the field commits it itself.
-    void end();
-    bool composing() const { return !pending_.isEmpty(); }
-
+    // Whether the control shows a syllable being composed.
+    static bool composing(const QObject* control);
+    // Whether the input method event being delivered commits the syllable that was composed
+    // in its receiver (perhaps re-split, as 낟 committed as 나 with ㄷ composing on) rather
+    // than new text.
+    static bool endsSyllable();
+    // Called when the control loses the focus, before its own handling.
+    static void focusLost(QWidget* control, const QFocusEvent* event);
+    // Ends the syllable being composed in the control where it is: the input method commits
+    // it, or else it is committed here.
+    static void end(QWidget* control);
     // Whether an input method's repeat of a syllable that ended may still come, so that a
     // commit of the same text would be dropped.
     static bool awaitingRepeat();
 
-private:
-    void commitPending();
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override;
 
-    QWidget* field_;
-    QString pending_;
+private:
+    static void commitIn(QWidget* control);
+    void rightPressed(QObject* receiver, const QMouseEvent& press);
+
+    QPointer<QObject> in_; // the receiver of the last input method event
+    QString shown_;        // the syllable in_ shows as being composed
+    bool unended_ = false; // a syllable composed in in_ is not committed yet
+    bool endsSyllable_ = false;
+    QString ended_; // a composition just ended with this commit
+    QElapsedTimer sinceEnded_;
 };

@@ -1,5 +1,7 @@
 #include "edit.h"
 
+#include "composition.h"
+
 #include <QMouseEvent>
 
 void TEdit::mouseReleaseEvent(QMouseEvent* event) {
@@ -9,12 +11,7 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-void TEdit::inputMethodEvent(QInputMethodEvent* event) {
-    composition_.note(event);
-    QLineEdit::inputMethodEvent(event);
-}
-
 void TEdit::focusOutEvent(QFocusEvent* event) {
-    composition_.focusLost(event);
+    Composition::focusLost(this, event);
     QLineEdit::focusOutEvent(event);
 }

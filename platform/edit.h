@@ -1,7 +1,5 @@
 #pragma once
 
-#include "composition.h"
-
 #include <QLineEdit>
 #include <limits>
 
@@ -12,7 +10,7 @@ class TEdit : public QLineEdit {
 
 public:
     // No length limit: Qt's default of 32767 characters would cut long pasted text.
-    explicit TEdit(QWidget* parent = nullptr) : QLineEdit(parent), composition_(this) {
+    explicit TEdit(QWidget* parent = nullptr) : QLineEdit(parent) {
         setMaxLength(std::numeric_limits<int>::max());
     }
 
@@ -21,9 +19,5 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    Composition composition_;
 };

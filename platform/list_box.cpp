@@ -1,18 +1,19 @@
 #include "list_box.h"
 
+#include "composition.h"
 #include "list_row_delegate.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
 
-TListBox::TListBox(QWidget* parent) : QListWidget(parent), composition_(this) {
+TListBox::TListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
     // Every entry is one line of the same height, so Qt need not measure each one.
     setUniformItemSizes(true);
     setItemDelegate(new ListRowDelegate(this));
     searchEnd_.setSingleShot(true);
-    connect(&searchEnd_, &QTimer::timeout, this, [this] { composition_.end(); });
+    connect(&searchEnd_, &QTimer::timeout, this, [this] { Composition::end(this); });
 }
 
 void TListBox::selectFirstStartingWith(const QString& text) {
@@ -32,13 +33,12 @@ void TListBox::keyboardSearch(const QString& search) {
 // Qt's views pass committed input method text to the search but ignore a syllable still
 // being composed, which the search follows here.
 void TListBox::inputMethodEvent(QInputMethodEvent* event) {
-    composition_.note(event);
     selectFirstStartingWith(typeAhead_.inputMethod(*event));
     event->accept();
     // A Hangul engine adds the first key after a pause to the syllable still composed (나
     // and e make 낟), so the next search would begin with the last one's syllable: the
     // pause that ends a search ends its syllable too.
-    if (composition_.composing())
+    if (Composition::composing(this))
         searchEnd_.start(QApplication::keyboardInputInterval());
     else
         searchEnd_.stop();
@@ -49,18 +49,18 @@ bool TListBox::event(QEvent* event) {
     // takes its text, which it decides from the current entry of a view; the list asks
     // itself, while it still has the focus, so that the syllable is committed here.
     if (event->type() == QEvent::FocusAboutToChange)
-        composition_.end();
+        Composition::end(this);
     return QListWidget::event(event);
 }
 
 void TListBox::mousePressEvent(QMouseEvent* event) {
     // A click chooses an entry: the search, and its syllable, end before it.
-    composition_.end();
+    Composition::end(this);
     QListWidget::mousePressEvent(event);
 }
 
 void TListBox::focusOutEvent(QFocusEvent* event) {
-    composition_.focusLost(event);
+    Composition::focusLost(this, event);
     QListWidget::focusOutEvent(event);
 }
 

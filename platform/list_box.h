@@ -1,6 +1,5 @@
 #pragma once
 
-#include "composition.h"
 #include "type_ahead.h"
 
 #include <QListWidget>
@@ -32,6 +31,5 @@ protected:
 private:
     void selectFirstStartingWith(const QString& text);
     TypeAhead typeAhead_;
-    Composition composition_;
     QTimer searchEnd_; // a pause after the last syllable composed
 };

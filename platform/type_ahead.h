@@ -12,8 +12,9 @@ class TypeAhead {
 public:
     // Text typed as key presses. Returns the text to search for.
     QString typed(const QString& text);
-    // Returns the text to search for, or an empty string when the event adds nothing to
-    // search for (a composition cleared or cancelled).
+    // Called with each input method event the list receives. Returns the text to search for,
+    // or an empty string when the event adds nothing to search for (a composition cleared or
+    // cancelled, or a syllable committed that was searched for as it was composed).
     QString inputMethod(const QInputMethodEvent& event);
 
 private:
@@ -21,10 +22,5 @@ private:
     void keyPressed();
 
     QString typed_;
-    QString composing_;
-    // The syllable last composed until the input method commits it. Its commit (perhaps
-    // re-split, as 낟 into 나 and the next syllable's ㄷ) ends the search it was part of: it
-    // neither starts the next search nor searches again.
-    QString uncommitted_;
     QElapsedTimer sinceLastKey_;
 };
