@@ -37,11 +37,25 @@ bool passedInputMethod(QObject* receiver) {
 Composition::Composition(QObject* application) : QObject(application) {
     theOne = this;
     application->installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 Composition::~Composition() {
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeNativeEventFilter(this);
     if (theOne == this)
         theOne = nullptr;
+}
+
+bool Composition::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    // An X event begins with its type, the top bit telling whether another client sent it.
+    constexpr quint8 xcbKeyPress = 2;
+    seesKeys_ = true;
+    if ((*static_cast<const quint8*>(message) & 0x7f) == xcbKeyPress)
+        keySinceShown_ = true;
+    return false;
 }
 
 bool Composition::composing(const QObject* control) {
@@ -92,6 +106,21 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
             return true;
     }
     const bool there = receiver == in_;
+    // An input method takes a syllable away without committing it when another program's
+    // window takes the keyboard: ibus and fcitx5 clear it there before the window even hears
+    // that it lost the focus, and commit it nowhere (ibus 1.5.27 and 1.5.32 with ibus-hangul
+    // 1.5.4 and 1.5.5; fcitx5 5.0.21 with fcitx5-hangul 5.0.10; Qt 6.4.2 and 6.8.2), so it was
+    // lost. A user takes one away with a key (Backspace, Esc): where the X server's keys are
+    // seen, a syllable cleared with no key pressed since it showed is committed where it is.
+    if (seesKeys_ && !keySinceShown_ && there && !shown_.isEmpty() && commit.isEmpty() &&
+        preedit.isEmpty()) {
+        QInputMethodEvent kept;
+        kept.setCommitString(shown_);
+        QCoreApplication::sendEvent(receiver, &kept);
+        return true;
+    }
+    if (!preedit.isEmpty() && (!there || preedit != shown_))
+        keySinceShown_ = false;
     if (commitOnly && !commit.isEmpty() && there && commit == shown_) {
         ended_ = commit;
         sinceEnded_.start();

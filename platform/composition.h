@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -21,7 +22,7 @@ class QWidget;
 // the focus): that repeat is dropped wherever it lands. And the syllable is committed when its
 // field is right-clicked, so the context menu opens (Qt opens none on a syllable being
 // composed).
-class Composition : public QObject {
+class Composition : public QObject, public QAbstractNativeEventFilter {
 public:
     // Watches the application's events from now on.
     explicit Composition(QObject* application);
@@ -42,6 +43,9 @@ public:
     // commit of the same text would be dropped.
     static bool awaitingRepeat();
 
+    // Sees the window system's events before Qt hands keys to the input method.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;
 
@@ -53,6 +57,8 @@ private:
     QString shown_;        // the syllable in_ shows as being composed
     bool unended_ = false; // a syllable composed in in_ is not committed yet
     bool endsSyllable_ = false;
-    QString ended_; // a composition just ended with this commit
+    bool seesKeys_ = false;     // the window system's key presses reach nativeEventFilter
+    bool keySinceShown_ = true; // a key was pressed since in_ last showed a new syllable
+    QString ended_;             // a composition just ended with this commit
     QElapsedTimer sinceEnded_;
 };

@@ -7,9 +7,11 @@
 #include "platform/composition.h"
 #include "platform/edit.h"
 
+#include <QAbstractEventDispatcher>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QVBoxLayout>
+#include <array>
 
 namespace {
 
@@ -59,6 +61,10 @@ private slots:
     void eachEventAsTheRecordSeesIt_data();
     void eachEventAsTheRecordSeesIt();
     void endCommitsOnlyWhereTheSyllableIsComposed();
+    // Before any X event: offscreen, the record sees none until the test hands it some.
+    void withoutTheXServersKeysAClearedSyllableIsGone();
+    void aSyllableTakenAwayWithoutAKeyIsKept_data();
+    void aSyllableTakenAwayWithoutAKeyIsKept();
 
 private:
     std::unique_ptr<QWidget> window;
@@ -153,6 +159,68 @@ void CompositionTest::endCommitsOnlyWhereTheSyllableIsComposed() {
     typed.setCommitString("동");
     QCoreApplication::sendEvent(second, &typed);
     QCOMPARE(second->text(), QString("동"));
+}
+
+namespace {
+
+// Hands the record an X event of the given type, as the X connection would.
+void xEvent(quint8 type) {
+    std::array<quint8, 32> event{};
+    event[0] = type;
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", event.data(),
+                                                            &result);
+}
+
+constexpr quint8 xKeyPress = 2;
+constexpr quint8 xMotion = 6;
+
+void sendPreedit(QWidget* to, const QString& preedit) {
+    QInputMethodEvent event(preedit, {});
+    QCoreApplication::sendEvent(to, &event);
+}
+
+} // namespace
+
+// An input method clears the syllable in a field, without committing it, when another
+// program's window takes the keyboard; a user clears one with a key. Where the X server's
+// keys are seen, a syllable cleared with no key pressed since it showed stays in its field.
+void CompositionTest::aSyllableTakenAwayWithoutAKeyIsKept_data() {
+    QTest::addColumn<bool>("keyPressed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("another window takes the keyboard") << false << "가동";
+    QTest::newRow("Backspace") << true << "가";
+}
+
+void CompositionTest::aSyllableTakenAwayWithoutAKeyIsKept() {
+    QFETCH(bool, keyPressed);
+    QFETCH(QString, kept);
+    xEvent(xMotion);
+    first->setText("가");
+    xEvent(xKeyPress); // a key before the syllable showed says nothing of its end
+    sendPreedit(first, "도");
+    sendPreedit(first, "동");
+    if (keyPressed)
+        xEvent(xKeyPress);
+    sendPreedit(first, "");
+    sendPreedit(first, ""); // ibus clears it more than once
+    QCOMPARE(first->text(), kept);
+    QVERIFY(!Composition::composing(first));
+    // The next syllable is typed as usual, and its clearing after a key too.
+    xEvent(xKeyPress);
+    sendPreedit(first, "ㄴ");
+    xEvent(xKeyPress);
+    sendPreedit(first, "");
+    QCOMPARE(first->text(), kept);
+}
+
+// Without the X server's events nothing tells a key from none (Wayland, or here offscreen):
+// a cleared syllable is gone, as the input method meant it when the user pressed Backspace.
+void CompositionTest::withoutTheXServersKeysAClearedSyllableIsGone() {
+    first->setText("가");
+    sendPreedit(first, "동");
+    sendPreedit(first, "");
+    QCOMPARE(first->text(), QString("가"));
 }
 
 int main(int argc, char* argv[]) {
