@@ -37,10 +37,22 @@ class ChoiceKeys:
         text = self.text()
         self.app.expect(lambda: self.app.value(text), expected, what)
 
-    def empty_item_field(self):
-        self.app.click(self.text())
+    def empty(self, text, what):
+        self.app.click(text)
         self.desktop.keys("ctrl+a", "BackSpace")
-        self.expect_value("", "item field emptied")
+        self.app.expect(lambda: self.app.value(text), "", f"{what} emptied")
+
+    def empty_item_field(self):
+        self.empty(self.text(), "item field")
+
+    def file_building(self, building):
+        """Files the line of the building chosen and the other fields as the window starts;
+        both lists then show it, alone."""
+        self.app.click(self.app.control("file button"))
+        line = outside.complaint_line(building, "", "", "FL 32w 형광등", "ComboBox3")
+        for name in ("민원내역", "작업 대상"):
+            listed = self.app.find("list", name)
+            self.app.expect(lambda: self.app.items(listed), [line], f"list {name}")
 
     def wheel(self, button):
         x, y = self.app.center(self.text())
@@ -77,19 +89,13 @@ class ChoiceKeys:
     def test_the_wheel_while_composing(self):
         # 다 still composed: the wheel ends it (다동 completed and chosen) and steps on.
         building = self.app.child(self.app.control("building field"), "text")
-        self.app.click(building)
-        self.desktop.keys("ctrl+a", "BackSpace")
-        self.app.expect(lambda: self.app.value(building), "", "building field emptied")
+        self.empty(building, "building field")
         self.desktop.keys("e", "k")
         self.app.expect(self.desktop.composing, "다", f"{self.input_method}: composing")
         x, y = self.app.center(building)
         self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", WHEEL_DOWN])
         self.app.expect(lambda: self.app.value(building), "라동", "building field after the wheel")
-        self.app.click(self.app.control("file button"))
-        line = outside.complaint_line("라동", "", "", "FL 32w 형광등", "ComboBox3")
-        for name in ("민원내역", "작업 대상"):
-            listed = self.app.find("list", name)
-            self.app.expect(lambda: self.app.items(listed), [line], f"list {name}")
+        self.file_building("라동")
         # The count field's text is typed last: once it shows, a late commit has come.
         count = self.app.child(self.app.control("count field"), "text")
         self.app.click(count)
@@ -98,19 +104,12 @@ class ChoiceKeys:
         self.assertEqual(self.app.value(building), "라동", "building field at the end")
 
     def test_korean_in_the_open_drop_down(self):
-        if self.input_method == "fcitx5":
-            # The open drop-down is a window of its own; fcitx5 5.0.21 with its Qt 6 front end
-            # composes nothing in it although it asks and is told that the list takes input
-            # method text: keys reach the list as plain letters. Not solved yet.
-            self.skipTest("fcitx5 composes nothing in an open drop-down")
         # With the drop-down open, 다 composes in the edit part as with it closed; committed
         # by the next key, it completes to 다동, which the open list then shows and Enter picks.
         building_field = self.app.control("building field")
         building = self.app.child(building_field, "text")
         choices = self.app.child(building_field, "list")
-        self.app.click(building)
-        self.desktop.keys("ctrl+a", "BackSpace")
-        self.app.expect(lambda: self.app.value(building), "", "building field emptied")
+        self.empty(building, "building field")
         self.desktop.keys("alt+Down")
         self.app.expect(lambda: self.app.is_showing(choices), True, "drop-down shown by Alt+Down")
         self.desktop.keys("e", "k")
@@ -121,11 +120,7 @@ class ChoiceKeys:
         self.desktop.keys("Return")
         self.app.expect(lambda: self.app.is_showing(choices), False, "drop-down closed by Enter")
         self.app.expect(lambda: self.app.value(building), "다동", "building field after Enter")
-        self.app.click(self.app.control("file button"))
-        line = outside.complaint_line("다동", "", "", "FL 32w 형광등", "ComboBox3")
-        for name in ("민원내역", "작업 대상"):
-            listed = self.app.find("list", name)
-            self.app.expect(lambda: self.app.items(listed), [line], f"list {name}")
+        self.file_building("다동")
         self.assertEqual(self.app.value(building), "다동", "building field at the end")
 
 
