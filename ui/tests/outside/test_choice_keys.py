@@ -103,6 +103,21 @@ class ChoiceKeys:
         self.app.expect(lambda: self.app.value(count), "ComboBox37", "count field after End, 7")
         self.assertEqual(self.app.value(building), "라동", "building field at the end")
 
+    def test_latin_letters_in_the_open_drop_down(self):
+        # Latin letters do what they do in a plain Qt drop-down: the list's own search moves
+        # the highlight, the edit part keeps its text until Enter picks the item.
+        choices = self.app.child(self.app.control("item field"), "list")
+        self.empty_item_field()
+        self.desktop.keys(TOGGLE[self.input_method])  # Latin letters
+        self.desktop.keys("alt+Down")
+        self.app.expect(lambda: self.app.is_showing(choices), True, "drop-down shown by Alt+Down")
+        self.desktop.keys("h")
+        self.app.expect(lambda: self.app.selected(choices), ["HID 램프"], "the drop-down's item")
+        self.expect_value("", "the item field while the drop-down is open")
+        self.desktop.keys("Return")
+        self.app.expect(lambda: self.app.is_showing(choices), False, "drop-down closed by Enter")
+        self.expect_value("HID 램프", "the item field after Enter")
+
     def compose_in_the_open_drop_down(self, role, keys, syllable, completed):
         """With the drop-down open, the syllable composes in the edit part as with it closed;
         committed by Space, it completes to its item, which the open list then shows and Enter
