@@ -35,7 +35,8 @@ void TComboBox::showPopup() {
     // the list as plain letters (fcitx5 5.0.21 with fcitx5-frontend-qt6 5.0.16 and Qt 6.4.2).
     // Giving the focus window back to the form keeps the form's input context, ready since the
     // form showed; Qt still hands the keys to the open list, which passes input method text
-    // on to the edit part. Only X11 is known to behave so.
+    // on to the edit part. Measured on X11 with openbox, which hands the focus back when asked;
+    // where a window manager does not, the first opening stays as before.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (QWindow* form = window()->windowHandle())
             form->requestActivate();
