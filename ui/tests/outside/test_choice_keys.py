@@ -153,6 +153,7 @@ class ChoiceKeys:
         self.assertEqual(self.app.value(building), "나동", "building field at the end")
         self.assertEqual(self.app.value(room), "남자 화장실", "room field at the end")
 
+
 def _add_cases():
     for key, move, expected in ChoiceKeys.MOVES:
         def test(self, move=move, expected=expected):
