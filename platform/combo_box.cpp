@@ -32,7 +32,8 @@ void TComboBox::showPopup() {
     // Qt front end keeps an input context per window and makes one for a window only when it
     // first has the focus, over D-Bus after a 100 ms timer; keys typed before it is there pass
     // the input method by. So the first time a drop-down opened, Hangul typed at once reached
-    // the list as plain letters (fcitx5 5.0.21 with fcitx5-frontend-qt6 5.0.16 and Qt 6.4.2).
+    // the list as plain letters (fcitx5 5.0.21, fcitx5-frontend-qt6 5.0.16, Qt 6.4.2; fcitx5
+    // 5.1.12, fcitx5-frontend-qt6 5.1.9, Qt 6.8.2).
     // Giving the focus window back to the form keeps the form's input context, ready since the
     // form showed; Qt still hands the keys to the open list, which passes input method text
     // on to the edit part. Measured on X11 with openbox, which hands the focus back when asked;
