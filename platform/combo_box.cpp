@@ -4,9 +4,11 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWheelEvent>
+#include <QWindow>
 #include <limits>
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
@@ -22,10 +24,26 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     // The open drop-down's list has the keyboard focus, and Qt's list answers that it takes
     // no input method text, so the input method stays off there: Hangul typed into it did
     // nothing (fcitx5 5.0.21) or showed only once the list closed (ibus 1.5.27, Qt 6.4.2).
-    // The list hands the input method on to the edit part, as if the drop-down were closed:
-    // ibus then composes there; fcitx5 (front end fcitx5-frontend-qt6 5.0.16) still composes
-    // nothing, the keys reaching the list as plain letters.
+    // The list hands the input method on to the edit part, as if the drop-down were closed.
     view()->installEventFilter(this);
+}
+
+void TComboBox::showPopup() {
+    QComboBox::showPopup();
+    // The open drop-down is a window of its own, and Qt makes it the focus window. fcitx5's
+    // Qt front end keeps an input context per window and makes one for a window only when it
+    // first has the focus, over D-Bus after a 100 ms timer; keys typed before it is there pass
+    // the input method by. So the first time a drop-down opened, Hangul typed at once reached
+    // the list as plain letters (fcitx5 5.0.21, fcitx5-frontend-qt6 5.0.16, Qt 6.4.2; fcitx5
+    // 5.1.12, fcitx5-frontend-qt6 5.1.9, Qt 6.8.2).
+    // Giving the focus window back to the form keeps the form's input context, ready since the
+    // form showed; Qt still hands the keys to the open list, which passes input method text
+    // on to the edit part. Measured on X11 with openbox, which hands the focus back when asked;
+    // where a window manager does not, the first opening stays as before.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (QWindow* form = window()->windowHandle())
+            form->requestActivate();
+    }
 }
 
 bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
@@ -46,6 +64,14 @@ void TComboBox::setText(const QString& value) {
 }
 
 void TComboBox::keyPressEvent(QKeyEvent* event) {
+    // With the form the focus window (see showPopup), a key an input method hands back to the
+    // focus object comes here rather than to the open list, as ibus's Qt support does with the
+    // Space that ends a syllable (Qt 6.4.2, ibus 1.5.27): it belongs to the list, where Qt
+    // puts the keys typed while the drop-down is open.
+    if (view()->isVisible()) {
+        QCoreApplication::sendEvent(view(), event);
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && event->modifiers() == Qt::NoModifier) {
         event->ignore();

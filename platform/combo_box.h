@@ -17,6 +17,8 @@ public:
     // Chooses the item that reads exactly so, if any, and shows the text in any case.
     void setText(const QString& text);
 
+    void showPopup() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

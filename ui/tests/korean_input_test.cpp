@@ -36,6 +36,7 @@ private slots:
     void aLaterCommitOfTheSameSyllableIsKept();
     void theWheelEndsTheSyllableFirst();
     void koreanTypedWithTheDropDownOpen();
+    void aKeyHandedToTheBoxWithTheDropDownOpenReachesTheList();
     void theContextMenuOpensOnAComposedSyllable();
     void composingWhenTheWindowLosesTheFocus_data();
     void composingWhenTheWindowLosesTheFocus();
@@ -220,6 +221,31 @@ void KoreanInputTest::koreanTypedWithTheDropDownOpen() {
     QCOMPARE(control<TComboBox>(*form, "building field")->currentText(), QString("다동"));
     QCOMPARE(list->currentIndex().data().toString(), QString("다동"));
     control<TComboBox>(*form, "building field")->hidePopup();
+    click(control<TButton>(*form, "file button"));
+    QCOMPARE(entries(control<TListBox>(*form, "complaint record")),
+             QStringList{complaintLine("다동", "", "", "FL 32w 형광등", "ComboBox3")});
+}
+
+// With the drop-down open the form stays the focus window on X11, so the input method sends
+// its text to the box itself, and so does ibus with the key it hands back (the Space that ended
+// the syllable): that key belongs to the open list, as a key typed there, and leaves the
+// completed text alone; Enter then picks the item.
+void KoreanInputTest::aKeyHandedToTheBoxWithTheDropDownOpenReachesTheList() {
+    auto* box = control<TComboBox>(*form, "building field");
+    typeInto(box, "");
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    compose("", "다", box);
+    compose("다", "", box);
+    QCOMPARE(box->lineEdit()->text(), QString("다동"));
+    QTest::keyClick(box, Qt::Key_Space);
+    QCOMPARE(box->lineEdit()->text(), QString("다동"));
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->currentIndex().data().toString(), QString("다동"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(box->currentText(), QString("다동"));
     click(control<TButton>(*form, "file button"));
     QCOMPARE(entries(control<TListBox>(*form, "complaint record")),
              QStringList{complaintLine("다동", "", "", "FL 32w 형광등", "ComboBox3")});

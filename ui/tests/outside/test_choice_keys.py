@@ -37,10 +37,22 @@ class ChoiceKeys:
         text = self.text()
         self.app.expect(lambda: self.app.value(text), expected, what)
 
-    def empty_item_field(self):
-        self.app.click(self.text())
+    def empty(self, text, what):
+        self.app.click(text)
         self.desktop.keys("ctrl+a", "BackSpace")
-        self.expect_value("", "item field emptied")
+        self.app.expect(lambda: self.app.value(text), "", f"{what} emptied")
+
+    def empty_item_field(self):
+        self.empty(self.text(), "item field")
+
+    def file_line(self, building, room=""):
+        """Files the line of the building and room chosen, the other fields as the window
+        starts; both lists then show it, alone."""
+        self.app.click(self.app.control("file button"))
+        line = outside.complaint_line(building, "", room, "FL 32w 형광등", "ComboBox3")
+        for name in ("민원내역", "작업 대상"):
+            listed = self.app.find("list", name)
+            self.app.expect(lambda: self.app.items(listed), [line], f"list {name}")
 
     def wheel(self, button):
         x, y = self.app.center(self.text())
@@ -77,19 +89,13 @@ class ChoiceKeys:
     def test_the_wheel_while_composing(self):
         # 다 still composed: the wheel ends it (다동 completed and chosen) and steps on.
         building = self.app.child(self.app.control("building field"), "text")
-        self.app.click(building)
-        self.desktop.keys("ctrl+a", "BackSpace")
-        self.app.expect(lambda: self.app.value(building), "", "building field emptied")
+        self.empty(building, "building field")
         self.desktop.keys("e", "k")
         self.app.expect(self.desktop.composing, "다", f"{self.input_method}: composing")
         x, y = self.app.center(building)
         self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", WHEEL_DOWN])
         self.app.expect(lambda: self.app.value(building), "라동", "building field after the wheel")
-        self.app.click(self.app.control("file button"))
-        line = outside.complaint_line("라동", "", "", "FL 32w 형광등", "ComboBox3")
-        for name in ("민원내역", "작업 대상"):
-            listed = self.app.find("list", name)
-            self.app.expect(lambda: self.app.items(listed), [line], f"list {name}")
+        self.file_line("라동")
         # The count field's text is typed last: once it shows, a late commit has come.
         count = self.app.child(self.app.control("count field"), "text")
         self.app.click(count)
@@ -97,36 +103,55 @@ class ChoiceKeys:
         self.app.expect(lambda: self.app.value(count), "ComboBox37", "count field after End, 7")
         self.assertEqual(self.app.value(building), "라동", "building field at the end")
 
-    def test_korean_in_the_open_drop_down(self):
-        if self.input_method == "fcitx5":
-            # The open drop-down is a window of its own; fcitx5 5.0.21 with its Qt 6 front end
-            # composes nothing in it although it asks and is told that the list takes input
-            # method text: keys reach the list as plain letters. Not solved yet.
-            self.skipTest("fcitx5 composes nothing in an open drop-down")
-        # With the drop-down open, 다 composes in the edit part as with it closed; committed
-        # by the next key, it completes to 다동, which the open list then shows and Enter picks.
-        building_field = self.app.control("building field")
-        building = self.app.child(building_field, "text")
-        choices = self.app.child(building_field, "list")
-        self.app.click(building)
-        self.desktop.keys("ctrl+a", "BackSpace")
-        self.app.expect(lambda: self.app.value(building), "", "building field emptied")
+    def test_latin_letters_in_the_open_drop_down(self):
+        # Latin letters do what they do in a plain Qt drop-down: the list's own search moves
+        # the highlight, the edit part keeps its text until Enter picks the item.
+        choices = self.app.child(self.app.control("item field"), "list")
+        self.empty_item_field()
+        self.desktop.keys(TOGGLE[self.input_method])  # Latin letters
         self.desktop.keys("alt+Down")
         self.app.expect(lambda: self.app.is_showing(choices), True, "drop-down shown by Alt+Down")
-        self.desktop.keys("e", "k")
-        self.app.expect(self.desktop.composing, "다", f"{self.input_method}: composing")
-        self.desktop.keys("space")  # ends the syllable, as with the drop-down closed
-        self.app.expect(lambda: self.app.value(building), "다동", "building field after 다 Space")
-        self.app.expect(lambda: self.app.selected(choices), ["다동"], "the drop-down's item")
+        self.desktop.keys("h")
+        self.app.expect(lambda: self.app.selected(choices), ["HID 램프"], "the drop-down's item")
+        self.expect_value("", "the item field while the drop-down is open")
         self.desktop.keys("Return")
         self.app.expect(lambda: self.app.is_showing(choices), False, "drop-down closed by Enter")
-        self.app.expect(lambda: self.app.value(building), "다동", "building field after Enter")
-        self.app.click(self.app.control("file button"))
-        line = outside.complaint_line("다동", "", "", "FL 32w 형광등", "ComboBox3")
-        for name in ("민원내역", "작업 대상"):
-            listed = self.app.find("list", name)
-            self.app.expect(lambda: self.app.items(listed), [line], f"list {name}")
+        self.expect_value("HID 램프", "the item field after Enter")
+
+    def compose_in_the_open_drop_down(self, role, keys, syllable, completed):
+        """With the drop-down open, the syllable composes in the edit part as with it closed;
+        committed by Space, it completes to its item, which the open list then shows and Enter
+        picks. Returns the field's edit part."""
+        field = self.app.control(role)
+        text = self.app.child(field, "text")
+        choices = self.app.child(field, "list")
+        self.empty(text, role)
+        self.desktop.keys("alt+Down")
+        self.app.expect(lambda: self.app.is_showing(choices), True, "drop-down shown by Alt+Down")
+        self.desktop.keys(*keys)
+        self.app.expect(self.desktop.composing, syllable, f"{self.input_method}: composing")
+        self.desktop.keys("space")  # ends the syllable, as with the drop-down closed
+        self.app.expect(lambda: self.app.value(text), completed, f"{role} after {syllable} Space")
+        self.app.expect(lambda: self.app.selected(choices), [completed], "the drop-down's item")
+        self.desktop.keys("Return")
+        self.app.expect(lambda: self.app.is_showing(choices), False, "drop-down closed by Enter")
+        self.app.expect(lambda: self.app.value(text), completed, f"{role} after Enter")
+        return text
+
+    def test_korean_in_the_open_drop_down(self):
+        # Typed at once after the drop-down first opens: each drop-down is a window of its own.
+        building = self.compose_in_the_open_drop_down("building field", ["e", "k"], "다", "다동")
+        self.file_line("다동")
         self.assertEqual(self.app.value(building), "다동", "building field at the end")
+
+    def test_korean_in_open_drop_downs_again_and_in_the_next_field(self):
+        self.compose_in_the_open_drop_down("building field", ["e", "k"], "다", "다동")
+        building = self.compose_in_the_open_drop_down("building field", ["s", "k"], "나", "나동")
+        room = self.compose_in_the_open_drop_down("room field", ["s", "k", "a"], "남",
+                                                  "남자 화장실")
+        self.file_line("나동", "남자 화장실")
+        self.assertEqual(self.app.value(building), "나동", "building field at the end")
+        self.assertEqual(self.app.value(room), "남자 화장실", "room field at the end")
 
 
 def _add_cases():
