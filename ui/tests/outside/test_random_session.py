@@ -1,8 +1,12 @@
 """Random sessions of what users do, through a real input method: Hangul keys into fields and
-lists, Latin letters after a mode switch, clicks, Tab, the wheel over a focused choice field,
-pauses shorter and longer than the half second that groups a list's search, and filing with
-either 확 인. Each control has syllables of its own; after every step the window is read
-through AT-SPI: no syllable shows in a control it was not typed into, none twice, none lost,
+lists, Latin letters after a mode switch (the toggle key, or Esc where the engine turns to
+Latin on it), clicks, Tab, the wheel over a focused choice field, pauses shorter and longer
+than the half second that groups a list's search, the context menu (right-click in a field,
+then Esc or Select All; in a list, which has none), a choice field's drop-down opened with
+Alt+Down (a letter or a syllable typed in it, then Enter, Esc or a click elsewhere), typing in
+another program's window and coming back (a click or Alt+Tab), and filing with either 확 인.
+Each control has syllables of its own; after every step the window is read through AT-SPI: no
+syllable shows in a control it was not typed into, none twice, none lost, no menu stays open,
 and what 확 인 files is what the fields showed. With ibus and with fcitx5.
 
 A failure names the seed and the steps taken. The test command runs a few fixed seeds; a long
@@ -32,13 +36,32 @@ KEYS = {
     RECORD: (("w", "j"), "저"),
     POOL: (("c", "j"), "처"),
 }
+# What is typed into the other program's window: 가 (or rk), which no control here is given.
+OTHER_KEYS = ("r", "k")
 CHOICE_FIELDS = ("건물", "호실", "민원사항")
 LISTS = (RECORD, POOL)
 FIELDS = ("free", *CHOICE_FIELDS, "층", "갯수")  # the last two are never typed into
 START = {"free": "", "건물": "가동", "층": "", "호실": "", "민원사항": "FL 32w 형광등",
          "갯수": "ComboBox3"}
 TOGGLE = {"ibus": "shift+space", "fcitx5": "ctrl+space"}
+# Esc: ibus-hangul's default "off" key (its off-keys setting, 'Escape' in 1.5.4 on Debian 12
+# and 1.5.5 on Debian 13) commits the syllable and turns to Latin; fcitx5-hangul (5.0.10,
+# 5.1.6) commits it and stays in Hangul. Measured in a field and in an open drop-down.
+ESC_TURNS_LATIN = {"ibus": True, "fcitx5": False}
+# Keys typed into an open drop-down. ibus composes Hangul in the edit part as with the
+# drop-down closed. fcitx5 (5.0.21, Qt 6 front end 5.0.16) does not yet: the first letter
+# reached the list as a plain letter, the next showed a jamo being composed that landed in the
+# edit part only when the drop-down closed; so Latin letters there are not typed with fcitx5
+# either, its mode there not being the window's. Flip here once the program handles it.
+HANGUL_IN_OPEN_DROP_DOWN = {"ibus": True, "fcitx5": False}
+# Latin letters typed into an open drop-down search its list. In the item field f and h begin
+# items and x none, and no two of them together begin one, so the search a letter starts and a
+# search it would continue (keys less than Qt's keyboard interval apart) leave the highlight on
+# one of two items known beforehand; in the other fields no Latin letter begins an item.
+DROP_DOWN_LETTERS = ("f", "h", "x")
+SELECT_ALL = "Select All"  # Qt's edit menu, untranslated: the desktop's locale is C.UTF-8
 WHEEL_UP, WHEEL_DOWN = "4", "5"
+LEFT, RIGHT = "1", "3"  # pointer buttons
 
 SEEDS = os.environ.get("RANDOM_SESSION_SEEDS", "23,47")
 RUNS = int(os.environ.get("RANDOM_SESSION_RUNS", "1"))
@@ -64,23 +87,49 @@ class Session:
             self.composing[name] = ""
 
 
+def search(items, row, letter):
+    """The row Qt's list search for a letter starts at: the first one after row, round the
+    end, that begins with it (ignoring case); row if none does."""
+    for step in range(1, len(items) + 1):
+        candidate = (row + step) % len(items)
+        if items[candidate].lower().startswith(letter):
+            return candidate
+    return row
+
+
 class RandomSession:
     def setUp(self):
         if self.input_method == "ibus":
+            # ibus-hangul keeps its mode from an earlier program; start in Hangul.
             self.desktop.run(["ibus", "engine", "hangul"])
         super().setUp()
+        self.controls = {}
+        self.other = None
+        # Popup menus say that they show; the application's children do not include them.
+        self.shown = self.app.watch("object:state-changed:showing")
 
     # Controls -----------------------------------------------------------------------------
 
     def control(self, name):
-        if name == "free":
-            return self.app.control("free-text box")
-        if name in LISTS:
-            return self.app.find("list", name)
-        return self.app.child(self.app.find("combo box", name), "text")
+        """The control the user types into (a choice field's edit part), found once."""
+        if name not in self.controls:
+            if name == "free":
+                found = self.app.control("free-text box")
+            elif name in LISTS:
+                found = self.app.find("list", name)
+            else:
+                found = self.app.child(self.app.find("combo box", name), "text")
+            self.controls[name] = found
+        return self.controls[name]
+
+    def drop_down(self, name):
+        key = ("drop-down", name)
+        if key not in self.controls:
+            self.controls[key] = self.app.child(self.app.find("combo box", name), "list")
+        return self.controls[key]
 
     def field_items(self, name):
-        return self.app.items(self.app.child(self.app.find("combo box", name), "list"))
+        return self.app.items(self.drop_down(name))
 
     def focused_name(self):
         names = ["free", *CHOICE_FIELDS, *LISTS, "층", "갯수"]
@@ -88,6 +137,32 @@ class RandomSession:
             if self.app.is_focused(self.control(name)):
                 return name
         return "other"
+
+    def highlighted(self, choices):
+        """The row the open drop-down highlights, or None."""
+        rows = [i for i, item in enumerate(self.app.children(choices))
+                if self.app._has_state(item, "selected")]
+        return rows[0] if len(rows) == 1 else None
+
+    def open_menus(self):
+        """The popup menus that said they show and still do."""
+        menu_role = self.app.role("popup menu")
+        menus = []
+        for _, source in self.shown:
+            try:
+                if source.get_role() == menu_role and self.app.is_showing(source) \
+                        and source not in menus:
+                    menus.append(source)
+            except Exception:  # a menu closed since is gone from the bus
+                pass
+        return menus
+
+    def press(self, control, button):
+        x, y = self.app.center(control)
+        if button == LEFT:
+            self.app.click(control)
+        else:
+            self.desktop.run(["xdotool", "mousemove", str(x), str(y), "click", button])
 
     # Steps --------------------------------------------------------------------------------
 
@@ -118,7 +193,9 @@ class RandomSession:
 
     def step_click(self, s, rng):
         # The lists twice as often: a syllable typed there must stay there.
-        name = rng.choice(["free", *CHOICE_FIELDS, *LISTS, *LISTS])
+        return self.click_named(s, rng.choice(["free", *CHOICE_FIELDS, *LISTS, *LISTS]))
+
+    def click_named(self, s, name):
         self.app.click(self.control(name))
         s.end_composing()
         outside.wait_until(lambda: self.app.is_focused(self.control(name)), f"{name} focused")
@@ -149,6 +226,15 @@ class RandomSession:
         # The engine may commit a syllable still composed as it turns; checked as either.
         return moved + "switch to " + ("Hangul" if s.hangul else "Latin")
 
+    def step_escape(self, s, rng):
+        # Esc in a control that takes text, as the mode switch: a focused button ignores it.
+        moved = "" if s.focus in KEYS else self.step_click(s, rng) + ", then "
+        self.desktop.keys("Escape")
+        s.end_composing()  # both engines commit the syllable on Esc
+        if ESC_TURNS_LATIN[self.input_method]:
+            s.hangul = False
+        return moved + "Esc" + (" (Latin)" if ESC_TURNS_LATIN[self.input_method] else "")
+
     def step_wheel(self, s, rng):
         # The building field: its items are all different, so where the wheel goes is known.
         if s.focus != "건물":
@@ -174,6 +260,151 @@ class RandomSession:
         s.text[name] = shown
         return f"wheel {'up' if button == WHEEL_UP else 'down'} over {name}: {shown}"
 
+    def step_menu(self, s, rng):
+        """A right-click: the field's context menu opens, a syllable composed there ended in
+        it first; Esc closes the menu, or Select All is chosen. A list opens none."""
+        name = rng.choice(["free", *CHOICE_FIELDS, *LISTS])
+        control = self.control(name)
+        self.press(control, RIGHT)
+        s.end_composing()
+        outside.wait_until(lambda: self.app.is_focused(control), f"{name} focused")
+        s.focus = name
+        if name in LISTS:
+            return f"right-click {name}"
+        menu = outside.wait_until(lambda: (self.open_menus() or [None])[0],
+                                  f"the context menu of {name}")
+        entries = self.app.children(menu)
+        names = [entry.get_name().split("\t")[0] for entry in entries]
+        if SELECT_ALL not in names:
+            raise AssertionError(f"the context menu of {name} holds {names}")
+        select_all = entries[names.index(SELECT_ALL)]
+        # Qt offers Select All only on text; a syllable ended in the field before the menu.
+        offered = self.app._has_state(select_all, "enabled")
+        if offered != bool(s.text[name]):
+            raise AssertionError(f"{name}'s menu {'offers' if offered else 'does not offer'} "
+                                 f"{SELECT_ALL} on {s.text[name]!r}")
+        if not offered or rng.random() < 0.5:
+            self.desktop.keys("Escape")
+            done = "Esc"
+        else:
+            self.app.click(select_all)
+            done = SELECT_ALL
+        outside.wait_until(lambda: not self.app.is_showing(menu), f"{name}'s menu to close")
+        if done == SELECT_ALL:
+            text = self.app.value(control)
+            self.app.expect(lambda: self.selection(control), (0, len(text)),
+                            f"{name}'s selection after {SELECT_ALL} ({text!r})")
+        self.arrive(s, name, clicked=False)
+        return f"right-click {name}, {done}"
+
+    def selection(self, control):
+        Text = self.app.Atspi.Text
+        if Text.get_n_selections(control) != 1:
+            return None
+        selected = Text.get_selection(control, 0)
+        return selected.start_offset, selected.end_offset
+
+    def step_drop_down(self, s, rng):
+        moved = ""
+        if s.focus not in CHOICE_FIELDS:
+            moved = self.click_named(s, rng.choice(CHOICE_FIELDS)) + ", then "
+        name = s.focus
+        choices = self.drop_down(name)
+        self.desktop.keys("alt+Down")
+        s.end_composing()  # the key passes the input method, the drop-down takes the focus
+        outside.wait_until(lambda: self.app.is_showing(choices), f"{name}'s drop-down to open")
+        items = self.field_items(name)
+        row = outside.wait_until(lambda: self.highlighted(choices) is not None and [
+            self.highlighted(choices)], f"{name}'s drop-down to highlight an item")[0]
+        done = [f"{moved}Alt+Down on {name} ({items[row]!r})"]
+        rows = {row}
+        if rng.random() < 0.6 and HANGUL_IN_OPEN_DROP_DOWN[self.input_method]:
+            if s.hangul:
+                keys, syllable = KEYS[name]
+                self.desktop.keys(*keys)
+                s.composing[name] = syllable
+                done.append("type " + "".join(keys))
+            else:
+                letter = rng.choice(DROP_DOWN_LETTERS)
+                self.desktop.keys(letter)
+                rows.add(search(items, row, letter))
+                done.append(f"type {letter}")
+        end = rng.choice(["Enter", "Esc", "click"])
+        if end == "Enter":
+            self.desktop.keys("Return")
+        elif end == "Esc":
+            self.desktop.keys("Escape")
+        else:
+            self.app.click(self.app.find("status bar"))
+        outside.wait_until(lambda: not self.app.is_showing(choices),
+                           f"{name}'s drop-down to close on {end}")
+        if end == "Enter":
+            # The syllable ends as Enter passes the input method; the item replaces it.
+            shown = outside.wait_until(
+                lambda: [v for v in [self.app.value(self.control(name))]
+                         if v in {items[r] for r in rows}],
+                f"{name} to show the item picked with Enter")[0]
+            s.composing[name] = ""
+            s.text[name] = shown
+        elif end == "Esc":
+            s.end_composing()
+            if ESC_TURNS_LATIN[self.input_method]:
+                s.hangul = False
+        # A click elsewhere only closes the drop-down: the field keeps the focus.
+        outside.wait_until(lambda: self.app.is_focused(self.control(name)),
+                           f"{name} focused after its drop-down closed")
+        self.desktop.keys("End")  # ends a syllable still composed, as any key but a letter
+        s.end_composing()
+        done.append(end)
+        return ", ".join(done) + (f": {s.text[name]!r}" if end == "Enter" else "")
+
+    def other_window(self):
+        """Another program's window, started on first use below the program's, where neither
+        covers the other."""
+        if self.other is None:
+            path = os.environ.get("PLAIN_QT") or os.path.join(
+                os.path.dirname(self.program_path), "plain_qt")
+            self.other = self.desktop.program(path, name="plain_qt")
+            self.addCleanup(self.other.stop)
+            window = self.desktop.output(["xdotool", "search", "--sync", "--onlyvisible",
+                                          "--pid", str(self.other.process.pid)]).split()[0]
+            self.desktop.run(["xdotool", "windowsize", "--sync", window, "300", "110",
+                              "windowmove", "--sync", window, "0", "760"])
+            mine = self.app.Atspi.Component.get_extents(self.app.window,
+                                                        self.app.Atspi.CoordType.SCREEN)
+            def apart():
+                theirs = self.other.Atspi.Component.get_extents(
+                    self.other.window, self.other.Atspi.CoordType.SCREEN)
+                return theirs.y >= mine.y + mine.height or theirs.x >= mine.x + mine.width
+            outside.wait_until(apart, "the other window below the program's")
+            # plain_qt's one choice field (named for its text on Debian 12's Qt).
+            self.other_field = self.other.child(self.other.find("combo box"), "text")
+        return self.other
+
+    def step_other_window(self, s, rng):
+        """The focus goes to another program's window, keys are typed there, and it comes back
+        with a click in a control or Alt+Tab."""
+        other = self.other_window()
+        other.click(self.other_field)
+        s.end_composing()
+        outside.wait_until(lambda: not self.app._has_state(self.app.window, "active")
+                           and other.is_focused(self.other_field),
+                           "the other window's field to take the focus")
+        before = other.value(self.other_field)
+        self.desktop.keys(*OTHER_KEYS)
+        outside.wait_until(lambda: other.value(self.other_field) != before
+                           or self.desktop.composing() == "가",
+                           "the keys to reach the other window")
+        if rng.random() < 0.5:
+            return f"type {''.join(OTHER_KEYS)} in another window, {self.step_click(s, rng)}"
+        self.desktop.keys("alt+Tab")
+        outside.wait_until(lambda: self.app._has_state(self.app.window, "active"),
+                           "the program's window active after Alt+Tab")
+        if s.focus not in (None, "other"):
+            outside.wait_until(lambda: self.app.is_focused(self.control(s.focus)),
+                               f"{s.focus} focused again after Alt+Tab")
+        return f"type {''.join(OTHER_KEYS)} in another window, Alt+Tab back to {s.focus}"
+
     def step_file(self, s, rng):
         composed = rng.random() < 0.5
         button = self.app.control("file button" if composed else "free-text file button")
@@ -187,7 +418,8 @@ class RandomSession:
         return f"file {'the fields' if composed else 'the free text'}: {line!r}"
 
     STEPS = [(step_type, 6), (step_click, 3), (step_tab, 2), (step_pause, 2), (step_mode, 1),
-             (step_wheel, 1), (step_file, 2)]
+             (step_escape, 1), (step_wheel, 1), (step_menu, 2), (step_drop_down, 2),
+             (step_other_window, 1), (step_file, 2)]
 
     # Checks -------------------------------------------------------------------------------
 
@@ -202,6 +434,8 @@ class RandomSession:
             items = self.app.items(self.control(name))
             if items != s.filed:
                 return f"list {name} holds {items!r}, expected {s.filed!r}"
+        if self.open_menus():
+            return "a context menu is still open"
         return None
 
     def check(self, s, seed, steps):
@@ -216,12 +450,13 @@ class RandomSession:
         except outside.Timeout:
             self.fail(f"{self.input_method}, seed {seed}: {last[0]}\nsteps:\n  "
                       + "\n  ".join(steps))
+        self.shown.clear()  # every menu shown so far has closed
 
     def run_session(self, seed):
         rng = random.Random(seed)
         s = Session()
         steps = []
-        steps.append(self.step_click_named(s, "free"))
+        steps.append(self.click_named(s, "free"))
         for _ in range(STEPS):
             step = rng.choices([f for f, _ in self.STEPS], [w for _, w in self.STEPS])[0]
             try:
@@ -239,13 +474,6 @@ class RandomSession:
             self.assertEqual(self.app.value(self.control(name)), s.text[name],
                              f"{self.input_method}, seed {seed}: {name} at the end\n  "
                              + "\n  ".join(steps))
-
-    def step_click_named(self, s, name):
-        self.app.click(self.control(name))
-        outside.wait_until(lambda: self.app.is_focused(self.control(name)), f"{name} focused")
-        self.arrive(s, name, clicked=True)
-        return f"click {name}"
-
 
 def _seeds():
     if SEEDS == "random":
