@@ -60,6 +60,22 @@ HANGUL_IN_OPEN_DROP_DOWN = {"ibus": True, "fcitx5": False}
 # one of two items known beforehand; in the other fields no Latin letter begins an item.
 DROP_DOWN_LETTERS = ("f", "h", "x")
 SELECT_ALL = "Select All"  # Qt's edit menu, untranslated: the desktop's locale is C.UTF-8
+# A second press of the same button within Qt's double-click interval (400 ms) is a double
+# click, on which Qt opens no context menu (plain Qt 6.4.2 as well): a user's right-clicks
+# are further apart.
+DOUBLE_CLICK_INTERVAL = 0.5  # seconds
+# Faults of the program the sessions found, with what a session does instead until they are
+# fixed; each is replayed as an expected failure below (KnownFaults). True: still there.
+KNOWN_FAULTS = {
+    # A syllable composed in a field when a click in another program's window takes the
+    # focus is lost (ibus 1.5.27 with ibus-hangul 1.5.4, fcitx5 5.0.21 with fcitx5-hangul
+    # 5.0.10, Qt 6.4.2); the session ends it with End before it leaves.
+    "syllable lost to another window": True,
+    # ibus: a syllable composed in an open drop-down ends twice when a click elsewhere closes
+    # the drop-down (ibus 1.5.27, ibus-hangul 1.5.4, Qt 6.4.2); the session closes a drop-down
+    # in which a syllable is composed with Enter or Esc.
+    "syllable twice on a click away from an open drop-down": True,
+}
 WHEEL_UP, WHEEL_DOWN = "4", "5"
 LEFT, RIGHT = "1", "3"  # pointer buttons
 
@@ -105,6 +121,7 @@ class RandomSession:
         super().setUp()
         self.controls = {}
         self.other = None
+        self.right_clicked = None  # when the last right-click was
         # Popup menus say that they show; the application's children do not include them.
         self.shown = self.app.watch("object:state-changed:showing")
 
@@ -265,7 +282,12 @@ class RandomSession:
         it first; Esc closes the menu, or Select All is chosen. A list opens none."""
         name = rng.choice(["free", *CHOICE_FIELDS, *LISTS])
         control = self.control(name)
+        if self.right_clicked is not None:
+            outside.wait_until(
+                lambda: time.monotonic() - self.right_clicked > DOUBLE_CLICK_INTERVAL,
+                "a double-click interval after the last right-click")
         self.press(control, RIGHT)
+        self.right_clicked = time.monotonic()
         s.end_composing()
         outside.wait_until(lambda: self.app.is_focused(control), f"{name} focused")
         s.focus = name
@@ -314,9 +336,10 @@ class RandomSession:
         s.end_composing()  # the key passes the input method, the drop-down takes the focus
         outside.wait_until(lambda: self.app.is_showing(choices), f"{name}'s drop-down to open")
         items = self.field_items(name)
-        row = outside.wait_until(lambda: self.highlighted(choices) is not None and [
-            self.highlighted(choices)], f"{name}'s drop-down to highlight an item")[0]
-        done = [f"{moved}Alt+Down on {name} ({items[row]!r})"]
+        # The chosen item is highlighted; none when the field never had one chosen (the room
+        # field at start), when Qt's search starts at the first item and Enter keeps the text.
+        row = self.highlighted(choices)
+        done = [f"{moved}Alt+Down on {name} ({'none' if row is None else repr(items[row])})"]
         rows = {row}
         if rng.random() < 0.6 and HANGUL_IN_OPEN_DROP_DOWN[self.input_method]:
             if s.hangul:
@@ -327,9 +350,12 @@ class RandomSession:
             else:
                 letter = rng.choice(DROP_DOWN_LETTERS)
                 self.desktop.keys(letter)
-                rows.add(search(items, row, letter))
+                rows.add(search(items, len(items) - 1 if row is None else row, letter))
                 done.append(f"type {letter}")
-        end = rng.choice(["Enter", "Esc", "click"])
+        ends = ["Enter", "Esc", "click"]
+        if s.composing.get(name) and KNOWN_FAULTS["syllable twice on a click away from an open drop-down"]:
+            ends.remove("click")
+        end = rng.choice(ends)
         if end == "Enter":
             self.desktop.keys("Return")
         elif end == "Esc":
@@ -340,9 +366,9 @@ class RandomSession:
                            f"{name}'s drop-down to close on {end}")
         if end == "Enter":
             # The syllable ends as Enter passes the input method; the item replaces it.
+            picked = {s.text[name] if r is None else items[r] for r in rows}
             shown = outside.wait_until(
-                lambda: [v for v in [self.app.value(self.control(name))]
-                         if v in {items[r] for r in rows}],
+                lambda: [v for v in [self.app.value(self.control(name))] if v in picked],
                 f"{name} to show the item picked with Enter")[0]
             s.composing[name] = ""
             s.text[name] = shown
@@ -385,6 +411,11 @@ class RandomSession:
         """The focus goes to another program's window, keys are typed there, and it comes back
         with a click in a control or Alt+Tab."""
         other = self.other_window()
+        ended = ""
+        if s.composing.get(s.focus) and \
+                KNOWN_FAULTS["syllable lost to another window"]:
+            self.desktop.keys("End")
+            ended = "End, "
         other.click(self.other_field)
         s.end_composing()
         outside.wait_until(lambda: not self.app._has_state(self.app.window, "active")
@@ -396,14 +427,14 @@ class RandomSession:
                            or self.desktop.composing() == "가",
                            "the keys to reach the other window")
         if rng.random() < 0.5:
-            return f"type {''.join(OTHER_KEYS)} in another window, {self.step_click(s, rng)}"
+            return f"{ended}type {''.join(OTHER_KEYS)} in another window, {self.step_click(s, rng)}"
         self.desktop.keys("alt+Tab")
         outside.wait_until(lambda: self.app._has_state(self.app.window, "active"),
                            "the program's window active after Alt+Tab")
         if s.focus not in (None, "other"):
             outside.wait_until(lambda: self.app.is_focused(self.control(s.focus)),
                                f"{s.focus} focused again after Alt+Tab")
-        return f"type {''.join(OTHER_KEYS)} in another window, Alt+Tab back to {s.focus}"
+        return f"{ended}type {''.join(OTHER_KEYS)} in another window, Alt+Tab back to {s.focus}"
 
     def step_file(self, s, rng):
         composed = rng.random() < 0.5
@@ -474,6 +505,67 @@ class RandomSession:
             self.assertEqual(self.app.value(self.control(name)), s.text[name],
                              f"{self.input_method}, seed {seed}: {name} at the end\n  "
                              + "\n  ".join(steps))
+    # The known faults, replayed on their own ------------------------------------------------
+
+    def file_and_expect(self, button, line):
+        """Files with the button; everything typed before has arrived once the line shows."""
+        self.app.click(self.app.control(button))
+        for name in LISTS:
+            filed = outside.wait_until(lambda: self.app.items(self.control(name)),
+                                       f"a line in {name}")
+            self.assertEqual(filed, [line], f"{self.input_method}: list {name}")
+
+    def fault_syllable_lost_to_another_window(self):
+        """가 typed, 동 still composed in the free-text box; a click in another program's
+        window, 가 typed there, Alt+Tab back: the box must hold 가동."""
+        s = Session()
+        self.other_window()
+        self.click_named(s, "free")
+        self.desktop.keys("r", "k", "e", "h", "d")
+        self.app.expect(self.desktop.composing, "동", f"{self.input_method}: composing")
+        self.other.click(self.other_field)
+        outside.wait_until(lambda: self.other.is_focused(self.other_field), "the other field")
+        self.desktop.keys(*OTHER_KEYS)
+        self.desktop.keys("alt+Tab")
+        outside.wait_until(lambda: self.app.is_focused(self.control("free")), "back in free")
+        self.file_and_expect("free-text file button", "가동")
+
+    def fault_syllable_twice_on_click_away(self):
+        """퍼 composed in the item field's open drop-down, then a click on the status bar
+        closes it: the field must show its item and 퍼 once."""
+        if not HANGUL_IN_OPEN_DROP_DOWN[self.input_method]:
+            self.skipTest(f"{self.input_method} composes nothing in an open drop-down yet")
+        s = Session()
+        self.click_named(s, "민원사항")
+        self.desktop.keys("alt+Down")
+        choices = self.drop_down("민원사항")
+        outside.wait_until(lambda: self.app.is_showing(choices), "the drop-down open")
+        self.desktop.keys("v", "j")
+        self.app.expect(self.desktop.composing, "퍼", f"{self.input_method}: composing")
+        self.app.click(self.app.find("status bar"))
+        outside.wait_until(lambda: not self.app.is_showing(choices), "the drop-down closed")
+        self.desktop.keys("End")
+        self.file_and_expect("file button",
+                             outside.complaint_line("가동", "", "", "FL 32w 형광등퍼", "ComboBox3"))
+
+
+def _add_fault_cases():
+    for key, method in [
+        ("syllable lost to another window", RandomSession.fault_syllable_lost_to_another_window),
+        ("syllable twice on a click away from an open drop-down",
+         RandomSession.fault_syllable_twice_on_click_away),
+    ]:
+        def test(self, method=method):
+            method(self)
+
+        test.__doc__ = f"known fault: {key}"
+        if KNOWN_FAULTS[key]:
+            test = unittest.expectedFailure(test)
+        setattr(RandomSession, "test_fault_" + method.__name__[len("fault_"):], test)
+
+
+_add_fault_cases()
+
 
 def _seeds():
     if SEEDS == "random":
