@@ -281,6 +281,8 @@ class RandomSession:
         """A right-click: the field's context menu opens, a syllable composed there ended in
         it first; Esc closes the menu, or Select All is chosen. A list opens none."""
         name = rng.choice(["free", *CHOICE_FIELDS, *LISTS])
+        if s.composing.get(s.focus) and rng.random() < 0.5:
+            name = s.focus  # half the time on the syllable being composed
         control = self.control(name)
         if self.right_clicked is not None:
             outside.wait_until(
