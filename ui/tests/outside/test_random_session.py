@@ -79,7 +79,7 @@ KNOWN_FAULTS = {
 WHEEL_UP, WHEEL_DOWN = "4", "5"
 LEFT, RIGHT = "1", "3"  # pointer buttons
 
-SEEDS = os.environ.get("RANDOM_SESSION_SEEDS", "23,47")
+SEEDS = os.environ.get("RANDOM_SESSION_SEEDS", "23,47,13")
 RUNS = int(os.environ.get("RANDOM_SESSION_RUNS", "1"))
 STEPS = int(os.environ.get("RANDOM_SESSION_STEPS", "25"))
 
@@ -104,13 +104,14 @@ class Session:
 
 
 def search(items, row, letter):
-    """The row Qt's list search for a letter starts at: the first one after row, round the
-    end, that begins with it (ignoring case); row if none does."""
-    for step in range(1, len(items) + 1):
-        candidate = (row + step) % len(items)
+    """The row Qt's list search for a letter moves to: the first one after row (from the top
+    when row is None), round the end, that begins with it (ignoring case); None if none does."""
+    first = 0 if row is None else row + 1
+    for step in range(len(items)):
+        candidate = (first + step) % len(items)
         if items[candidate].lower().startswith(letter):
             return candidate
-    return row
+    return None
 
 
 class RandomSession:
@@ -339,7 +340,7 @@ class RandomSession:
         outside.wait_until(lambda: self.app.is_showing(choices), f"{name}'s drop-down to open")
         items = self.field_items(name)
         # The chosen item is highlighted; none when the field never had one chosen (the room
-        # field at start), when Qt's search starts at the first item and Enter keeps the text.
+        # field at start), when Qt's search starts at the first item.
         row = self.highlighted(choices)
         done = [f"{moved}Alt+Down on {name} ({'none' if row is None else repr(items[row])})"]
         rows = {row}
@@ -352,7 +353,9 @@ class RandomSession:
             else:
                 letter = rng.choice(DROP_DOWN_LETTERS)
                 self.desktop.keys(letter)
-                rows.add(search(items, len(items) - 1 if row is None else row, letter))
+                found = search(items, row, letter)
+                if found is not None:
+                    rows.add(found)
                 done.append(f"type {letter}")
         ends = ["Enter", "Esc", "click"]
         if s.composing.get(name) and KNOWN_FAULTS["syllable twice on a click away from an open drop-down"]:
@@ -368,10 +371,11 @@ class RandomSession:
                            f"{name}'s drop-down to close on {end}")
         if end == "Enter":
             # The syllable ends as Enter passes the input method; the item replaces it.
-            picked = {s.text[name] if r is None else items[r] for r in rows}
-            shown = outside.wait_until(
-                lambda: [v for v in [self.app.value(self.control(name))] if v in picked],
-                f"{name} to show the item picked with Enter")[0]
+            # With no item highlighted, Enter leaves the field empty (the room field, Qt
+            # 6.4.2: its text 무 gave way to "").
+            picked = {"" if r is None else items[r] for r in rows}
+            shown = self.one_of(lambda: self.app.value(self.control(name)), picked,
+                                f"{name} after Enter picked")
             s.composing[name] = ""
             s.text[name] = shown
         elif end == "Esc":
@@ -385,6 +389,21 @@ class RandomSession:
         s.end_composing()
         done.append(end)
         return ", ".join(done) + (f": {s.text[name]!r}" if end == "Enter" else "")
+
+    def one_of(self, read, allowed, what):
+        """Polls read() until it returns one of allowed, which is returned."""
+        last = [None]
+
+        def reads_one():
+            last[0] = read()
+            return last[0] in allowed
+
+        try:
+            outside.wait_until(reads_one, what)
+        except outside.Timeout:
+            raise AssertionError(f"{what}: expected one of {sorted(allowed)!r}, "
+                                 f"read {last[0]!r}") from None
+        return last[0]
 
     def other_window(self):
         """Another program's window, started on first use below the program's, where neither
