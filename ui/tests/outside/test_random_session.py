@@ -20,6 +20,7 @@ and one session again: RANDOM_SESSION_SEEDS=<seed> RANDOM_SESSION_STEPS=<steps>.
 
 import os
 import random
+import re
 import time
 import unittest
 
@@ -64,17 +65,29 @@ SELECT_ALL = "Select All"  # Qt's edit menu, untranslated: the desktop's locale 
 # click, on which Qt opens no context menu (plain Qt 6.4.2 as well): a user's right-clicks
 # are further apart.
 DOUBLE_CLICK_INTERVAL = 0.5  # seconds
-# Faults of the program the sessions found, with what a session does instead until they are
-# fixed; each is replayed as an expected failure below (KnownFaults). True: still there.
+
+def _debian_release():
+    with open("/etc/os-release") as release:
+        found = re.search(r'^VERSION_ID="?(\d+)', release.read(), flags=re.M)
+    return found.group(1) if found else None
+
+
+DEBIAN = _debian_release()
+# Faults of the program the sessions found, by input method, with what a session does instead
+# while one is there; each is also replayed on its own, as an expected failure while there
+# (test_fault_*). Flip an entry once its fault is fixed.
 KNOWN_FAULTS = {
     # A syllable composed in a field when a click in another program's window takes the
-    # focus is lost (ibus 1.5.27 with ibus-hangul 1.5.4, fcitx5 5.0.21 with fcitx5-hangul
-    # 5.0.10, Qt 6.4.2); the session ends it with End before it leaves.
-    "syllable lost to another window": True,
-    # ibus: a syllable composed in an open drop-down ends twice when a click elsewhere closes
-    # the drop-down (ibus 1.5.27, ibus-hangul 1.5.4, Qt 6.4.2); the session closes a drop-down
-    # in which a syllable is composed with Enter or Esc.
-    "syllable twice on a click away from an open drop-down": True,
+    # focus is lost: ibus 1.5.27 with ibus-hangul 1.5.4 (Qt 6.4.2) and ibus 1.5.32 with
+    # ibus-hangul 1.5.5 (Qt 6.8.2); fcitx5 5.0.21 with fcitx5-hangul 5.0.10 (Qt 6.4.2), not
+    # fcitx5 5.1.12 with fcitx5-hangul 5.1.6 (Qt 6.8.2). The session ends it with End first.
+    "syllable lost to another window": {"ibus": True, "fcitx5": DEBIAN == "12"},
+    # A syllable composed in an open drop-down ends twice when a click elsewhere closes the
+    # drop-down: ibus 1.5.27 with ibus-hangul 1.5.4 (Qt 6.4.2), not ibus 1.5.32 with
+    # ibus-hangul 1.5.5 (Qt 6.8.2). The session closes a drop-down in which a syllable is
+    # composed with Enter or Esc there. (fcitx5 composes nothing in one yet.)
+    "syllable twice on a click away from an open drop-down": {"ibus": DEBIAN == "12",
+                                                              "fcitx5": False},
 }
 WHEEL_UP, WHEEL_DOWN = "4", "5"
 LEFT, RIGHT = "1", "3"  # pointer buttons
@@ -125,6 +138,7 @@ class RandomSession:
         self.right_clicked = None  # when the last right-click was
         # Popup menus say that they show; the application's children do not include them.
         self.shown = self.app.watch("object:state-changed:showing")
+        self.menus = []  # popup menus seen showing, until they no longer do
 
     # Controls -----------------------------------------------------------------------------
 
@@ -163,17 +177,18 @@ class RandomSession:
         return rows[0] if len(rows) == 1 else None
 
     def open_menus(self):
-        """The popup menus that said they show and still do."""
+        """The popup menus that said they show and still do. Each event's source is asked its
+        role once: every read is a round trip to the program."""
         menu_role = self.app.role("popup menu")
-        menus = []
         for _, source in self.shown:
             try:
-                if source.get_role() == menu_role and self.app.is_showing(source) \
-                        and source not in menus:
-                    menus.append(source)
+                if source.get_role() == menu_role and source not in self.menus:
+                    self.menus.append(source)
             except Exception:  # a menu closed since is gone from the bus
                 pass
-        return menus
+        self.shown.clear()
+        self.menus = [menu for menu in self.menus if self.app.is_showing(menu)]
+        return self.menus
 
     def press(self, control, button):
         x, y = self.app.center(control)
@@ -358,7 +373,8 @@ class RandomSession:
                     rows.add(found)
                 done.append(f"type {letter}")
         ends = ["Enter", "Esc", "click"]
-        if s.composing.get(name) and KNOWN_FAULTS["syllable twice on a click away from an open drop-down"]:
+        if s.composing.get(name) and KNOWN_FAULTS[
+                "syllable twice on a click away from an open drop-down"][self.input_method]:
             ends.remove("click")
         end = rng.choice(ends)
         if end == "Enter":
@@ -434,7 +450,7 @@ class RandomSession:
         other = self.other_window()
         ended = ""
         if s.composing.get(s.focus) and \
-                KNOWN_FAULTS["syllable lost to another window"]:
+                KNOWN_FAULTS["syllable lost to another window"][self.input_method]:
             self.desktop.keys("End")
             ended = "End, "
         other.click(self.other_field)
@@ -478,7 +494,8 @@ class RandomSession:
     def shows(self, s):
         """What differs between the window and the session, or None."""
         for name in FIELDS:
-            value = self.app.value(self.control(name))
+            # The edit parts, read as text: no round trip to ask each one's role first.
+            value = self.app.Atspi.Text.get_text(self.control(name), 0, -1)
             allowed = {s.full(name), s.text[name]}
             if value not in allowed:
                 return f"{name} reads {value!r}, expected {' or '.join(map(repr, allowed))}"
@@ -502,7 +519,6 @@ class RandomSession:
         except outside.Timeout:
             self.fail(f"{self.input_method}, seed {seed}: {last[0]}\nsteps:\n  "
                       + "\n  ".join(steps))
-        self.shown.clear()  # every menu shown so far has closed
 
     def run_session(self, seed):
         rng = random.Random(seed)
@@ -570,7 +586,7 @@ class RandomSession:
                              outside.complaint_line("가동", "", "", "FL 32w 형광등퍼", "ComboBox3"))
 
 
-def _add_fault_cases():
+def _add_fault_cases(cls):
     for key, method in [
         ("syllable lost to another window", RandomSession.fault_syllable_lost_to_another_window),
         ("syllable twice on a click away from an open drop-down",
@@ -579,13 +595,11 @@ def _add_fault_cases():
         def test(self, method=method):
             method(self)
 
-        test.__doc__ = f"known fault: {key}"
-        if KNOWN_FAULTS[key]:
+        there = KNOWN_FAULTS[key][cls.input_method]
+        test.__doc__ = f"{'known fault' if there else 'fixed'}: {key}"
+        if there:
             test = unittest.expectedFailure(test)
-        setattr(RandomSession, "test_fault_" + method.__name__[len("fault_"):], test)
-
-
-_add_fault_cases()
+        setattr(cls, "test_fault_" + method.__name__[len("fault_"):], test)
 
 
 def _seeds():
@@ -612,6 +626,10 @@ class IbusRandomSessionTest(RandomSession, outside.TestCase):
 
 class Fcitx5RandomSessionTest(RandomSession, outside.TestCase):
     input_method = "fcitx5"
+
+
+_add_fault_cases(IbusRandomSessionTest)
+_add_fault_cases(Fcitx5RandomSessionTest)
 
 
 if __name__ == "__main__":
