@@ -15,7 +15,12 @@ run (the seeds, or "random", the number of sessions and the steps of each):
     RANDOM_SESSION_SEEDS=random RANDOM_SESSION_RUNS=40 RANDOM_SESSION_STEPS=150 \\
     ELEC_WORKLIST=build/bin/elec-worklist /usr/bin/python3 ui/tests/outside/test_random_session.py
 
-and one session again: RANDOM_SESSION_SEEDS=<seed> RANDOM_SESSION_STEPS=<steps>.
+and one session again: RANDOM_SESSION_SEEDS=<seed> RANDOM_SESSION_STEPS=<steps>. The other
+program's window is PLAIN_QT, else plain_qt beside the program.
+
+Faults the sessions found and the program still has are in KNOWN_FAULTS: a session steers
+round each, and test_fault_* replays each on its own as an expected failure, so that fixing
+one shows as an unexpected success until its entry is flipped.
 """
 
 import os
