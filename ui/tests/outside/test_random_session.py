@@ -195,12 +195,13 @@ class RandomSession:
         self.menus = [menu for menu in self.menus if self.app.is_showing(menu)]
         return self.menus
 
-    def press(self, control, button):
+    def press(self, control, button, *keys):
+        """A real click of the pointer button in the middle of the control, then the keys, in
+        one run of xdotool: starting it is most of what a step costs under the sanitizers.
+        The X server takes the motion before the click, so it needs no --sync."""
         x, y = self.app.center(control)
-        if button == LEFT:
-            self.app.click(control)
-        else:
-            self.desktop.run(["xdotool", "mousemove", str(x), str(y), "click", button])
+        then = ["key", "--delay", "30", *keys] if keys else []
+        self.desktop.run(["xdotool", "mousemove", str(x), str(y), "click", button, *then])
 
     # Steps --------------------------------------------------------------------------------
 
@@ -220,13 +221,13 @@ class RandomSession:
             s.text[s.focus] += "".join(keys)
         return f"{moved}type {''.join(keys)} into {s.focus}"
 
-    def arrive(self, s, name, clicked):
+    def arrive(self, s, name, clicked, ended=False):
         """The focus reached a control: the free-text box empties on a click; a field's text
-        is then ended with End, so that typing adds to it."""
+        is then ended with End (unless already sent: ended), so that typing adds to it."""
         s.focus = name
         if name == "free" and clicked:
             s.text["free"] = ""
-        if name in ("free", *CHOICE_FIELDS, "층", "갯수"):
+        if name in FIELDS and not ended:
             self.desktop.keys("End")
 
     def step_click(self, s, rng):
@@ -234,10 +235,11 @@ class RandomSession:
         return self.click_named(s, rng.choice(["free", *CHOICE_FIELDS, *LISTS, *LISTS]))
 
     def click_named(self, s, name):
-        self.app.click(self.control(name))
+        # End goes with the click: the keys reach the control that the click gave the focus.
+        self.press(self.control(name), LEFT, *(["End"] if name in FIELDS else []))
         s.end_composing()
         outside.wait_until(lambda: self.app.is_focused(self.control(name)), f"{name} focused")
-        self.arrive(s, name, clicked=True)
+        self.arrive(s, name, clicked=True, ended=True)
         return f"click {name}"
 
     def step_tab(self, s, rng):
