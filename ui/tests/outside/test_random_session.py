@@ -71,6 +71,7 @@ SELECT_ALL = "Select All"  # Qt's edit menu, untranslated: the desktop's locale 
 # are further apart.
 DOUBLE_CLICK_INTERVAL = 0.5  # seconds
 
+
 def _debian_release():
     with open("/etc/os-release") as release:
         found = re.search(r'^VERSION_ID="?(\d+)', release.read(), flags=re.M)
