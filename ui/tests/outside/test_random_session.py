@@ -455,12 +455,12 @@ class RandomSession:
     def step_other_window(self, s, rng):
         """The focus goes to another program's window, keys are typed there, and it comes back
         with a click in a control or Alt+Tab."""
-        other = self.other_window()
         ended = ""
         if s.composing.get(s.focus) and \
                 KNOWN_FAULTS["syllable lost to another window"][self.input_method]:
             self.desktop.keys("End")
             ended = "End, "
+        other = self.other_window()  # started on first use, when it takes the focus
         other.click(self.other_field)
         s.end_composing()
         outside.wait_until(lambda: not self.app._has_state(self.app.window, "active")
