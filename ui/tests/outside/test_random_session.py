@@ -67,8 +67,8 @@ HANGUL_IN_OPEN_DROP_DOWN = {"ibus": True, "fcitx5": False}
 DROP_DOWN_LETTERS = ("f", "h", "x")
 SELECT_ALL = "Select All"  # Qt's edit menu, untranslated: the desktop's locale is C.UTF-8
 # A second press of the same button within Qt's double-click interval (400 ms) is a double
-# click, on which Qt opens no context menu (plain Qt 6.4.2 as well): a user's right-clicks
-# are further apart.
+# click, on which Qt opens no context menu (plain Qt 6.4.2 as well) and a left one selects a
+# word: a user's clicks on one spot are further apart.
 DOUBLE_CLICK_INTERVAL = 0.5  # seconds
 
 
@@ -94,6 +94,11 @@ KNOWN_FAULTS = {
     # composed with Enter or Esc there. (fcitx5 composes nothing in one yet.)
     "syllable twice on a click away from an open drop-down": {"ibus": DEBIAN == "12",
                                                               "fcitx5": False},
+    # A click inside the text of the field in which a syllable is composed moves the syllable
+    # there: fcitx5 5.0.21 with fcitx5-hangul 5.0.10 (Qt 6.4.2) commits it only at the next
+    # key, where the click put the cursor (FL 32w 형광퍼등퍼퍼퍼 for 퍼 ×4 then a click);
+    # ibus commits it before the cursor moves. The session ends it with End first.
+    "syllable moves to a click in its field": {"ibus": False, "fcitx5": DEBIAN == "12"},
 }
 WHEEL_UP, WHEEL_DOWN = "4", "5"
 LEFT, RIGHT = "1", "3"  # pointer buttons
@@ -141,7 +146,7 @@ class RandomSession:
         super().setUp()
         self.controls = {}
         self.other = None
-        self.right_clicked = None  # when the last right-click was
+        self.pressed = {}  # when each button was last clicked at each point
         # Popup menus say that they show; the application's children do not include them.
         self.shown = self.app.watch("object:state-changed:showing")
         self.menus = []  # popup menus seen showing, until they no longer do
@@ -201,6 +206,11 @@ class RandomSession:
         one run of xdotool: starting it is most of what a step costs under the sanitizers.
         The X server takes the motion before the click, so it needs no --sync."""
         x, y = self.app.center(control)
+        last = self.pressed.get((button, x, y))
+        if last is not None:
+            outside.wait_until(lambda: time.monotonic() - last > DOUBLE_CLICK_INTERVAL,
+                               "a double-click interval after the last click there")
+        self.pressed[(button, x, y)] = time.monotonic()
         then = ["key", "--delay", "30", *keys] if keys else []
         self.desktop.run(["xdotool", "mousemove", str(x), str(y), "click", button, *then])
 
@@ -236,6 +246,9 @@ class RandomSession:
         return self.click_named(s, rng.choice(["free", *CHOICE_FIELDS, *LISTS, *LISTS]))
 
     def click_named(self, s, name):
+        if name == s.focus and s.composing.get(name) and \
+                KNOWN_FAULTS["syllable moves to a click in its field"][self.input_method]:
+            self.desktop.keys("End")
         # End goes with the click: the keys reach the control that the click gave the focus.
         self.press(self.control(name), LEFT, *(["End"] if name in FIELDS else []))
         s.end_composing()
@@ -308,12 +321,7 @@ class RandomSession:
         if s.composing.get(s.focus) and rng.random() < 0.5:
             name = s.focus  # half the time on the syllable being composed
         control = self.control(name)
-        if self.right_clicked is not None:
-            outside.wait_until(
-                lambda: time.monotonic() - self.right_clicked > DOUBLE_CLICK_INTERVAL,
-                "a double-click interval after the last right-click")
         self.press(control, RIGHT)
-        self.right_clicked = time.monotonic()
         s.end_composing()
         outside.wait_until(lambda: self.app.is_focused(control), f"{name} focused")
         s.focus = name
@@ -575,6 +583,22 @@ class RandomSession:
         outside.wait_until(lambda: self.app.is_focused(self.control("free")), "back in free")
         self.file_and_expect("free-text file button", "가동")
 
+    def fault_syllable_moves_to_a_click(self):
+        """퍼 typed four times into the item field, the last still composed; a click in the
+        middle of the field, inside its text: 퍼 must stay at the end."""
+        s = Session()
+        self.click_named(s, "민원사항")
+        clicked = time.monotonic()
+        self.desktop.keys(*KEYS["민원사항"][0] * 4)
+        self.app.expect(self.desktop.composing, "퍼", f"{self.input_method}: composing")
+        # One click, not the second of a double click, which would select a word.
+        outside.wait_until(lambda: time.monotonic() - clicked > DOUBLE_CLICK_INTERVAL,
+                           "a double-click interval after the first click")
+        self.app.click(self.control("민원사항"))
+        self.desktop.keys("End")
+        self.file_and_expect("file button", outside.complaint_line(
+            "가동", "", "", "FL 32w 형광등퍼퍼퍼퍼", "ComboBox3"))
+
     def fault_syllable_twice_on_click_away(self):
         """퍼 composed in the item field's open drop-down, then a click on the status bar
         closes it: the field must show its item and 퍼 once."""
@@ -596,6 +620,8 @@ class RandomSession:
 
 def _add_fault_cases(cls):
     for key, method in [
+        ("syllable moves to a click in its field",
+         RandomSession.fault_syllable_moves_to_a_click),
         ("syllable lost to another window", RandomSession.fault_syllable_lost_to_another_window),
         ("syllable twice on a click away from an open drop-down",
          RandomSession.fault_syllable_twice_on_click_away),
@@ -604,7 +630,7 @@ def _add_fault_cases(cls):
             method(self)
 
         there = KNOWN_FAULTS[key][cls.input_method]
-        test.__doc__ = f"{'known fault' if there else 'fixed'}: {key}"
+        test.__doc__ = f"{'known fault' if there else 'no fault'}: {key}"
         if there:
             test = unittest.expectedFailure(test)
         setattr(cls, "test_fault_" + method.__name__[len("fault_"):], test)
