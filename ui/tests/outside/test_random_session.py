@@ -80,14 +80,18 @@ def _debian_release():
 
 DEBIAN = _debian_release()
 # Faults of the program the sessions found, by input method, with what a session does instead
-# while one is there; each is also replayed on its own, as an expected failure while there
-# (test_fault_*). Flip an entry once its fault is fixed.
+# while one is there; each is also replayed on its own (test_fault_*), as an expected failure
+# where it is always there (True), skipped, naming it, where only some runs show it
+# ("sometimes"), and as a test that must pass where it is not (False). Flip an entry once its
+# fault is fixed.
 KNOWN_FAULTS = {
     # A syllable composed in a field when a click in another program's window takes the
-    # focus is lost: ibus 1.5.27 with ibus-hangul 1.5.4 (Qt 6.4.2) and ibus 1.5.32 with
-    # ibus-hangul 1.5.5 (Qt 6.8.2); fcitx5 5.0.21 with fcitx5-hangul 5.0.10 (Qt 6.4.2), not
-    # fcitx5 5.1.12 with fcitx5-hangul 5.1.6 (Qt 6.8.2). The session ends it with End first.
-    "syllable lost to another window": {"ibus": True, "fcitx5": DEBIAN == "12"},
+    # focus is lost: ibus 1.5.27 with ibus-hangul 1.5.4 (Qt 6.4.2) every time, ibus 1.5.32
+    # with ibus-hangul 1.5.5 (Qt 6.8.2) in one of two runs; fcitx5 5.0.21 with fcitx5-hangul
+    # 5.0.10 (Qt 6.4.2), not fcitx5 5.1.12 with fcitx5-hangul 5.1.6 (Qt 6.8.2). The session
+    # ends it with End first.
+    "syllable lost to another window": {"ibus": True if DEBIAN == "12" else "sometimes",
+                                        "fcitx5": DEBIAN == "12"},
     # A syllable composed in an open drop-down ends twice when a click elsewhere closes the
     # drop-down: ibus 1.5.27 with ibus-hangul 1.5.4 (Qt 6.4.2), not ibus 1.5.32 with
     # ibus-hangul 1.5.5 (Qt 6.8.2). The session closes a drop-down in which a syllable is
@@ -626,12 +630,15 @@ def _add_fault_cases(cls):
         ("syllable twice on a click away from an open drop-down",
          RandomSession.fault_syllable_twice_on_click_away),
     ]:
-        def test(self, method=method):
+        there = KNOWN_FAULTS[key][cls.input_method]
+
+        def test(self, method=method, there=there, key=key):
+            if there == "sometimes":
+                self.skipTest(f"known fault, in some runs only: {key}")
             method(self)
 
-        there = KNOWN_FAULTS[key][cls.input_method]
         test.__doc__ = f"{'known fault' if there else 'no fault'}: {key}"
-        if there:
+        if there is True:
             test = unittest.expectedFailure(test)
         setattr(cls, "test_fault_" + method.__name__[len("fault_"):], test)
 
