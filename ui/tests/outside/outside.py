@@ -558,8 +558,12 @@ class App:
         self.args = list(args)
         self.name = name
         self.Atspi = desktop.atspi
+        self._found = {}
+        self._listeners = {}
 
     def start(self):
+        # The window's controls, kept once found: for this start of the program only.
+        self._found = {}
         env = dict(self.desktop.env, QT_QPA_PLATFORM="xcb")
         focus_before = self.desktop.input_focus_count()
         if self.desktop.input_method:
@@ -678,11 +682,9 @@ class App:
         of the window, once found, is kept for this program start."""
         if within is None:
             key = (role, name, description)
-            found = getattr(self, "_found", {})
-            self._found = found
-            if key not in found:
-                found[key] = self._find(role, name, description, None)
-            return found[key]
+            if key not in self._found:
+                self._found[key] = self._find(role, name, description, None)
+            return self._found[key]
         return self._find(role, name, description, within)
 
     def _find(self, role, name, description, within):
@@ -774,7 +776,6 @@ class App:
 
         listener = self.Atspi.EventListener.new(record)
         listener.register(event_type)
-        self._listeners = getattr(self, "_listeners", {})
         self._listeners[id(seen)] = (listener, event_type)
         return seen
 

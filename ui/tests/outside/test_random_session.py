@@ -1,8 +1,12 @@
 """Random sessions of what users do, through a real input method: Hangul keys into fields and
-lists, Latin letters after a mode switch, clicks, Tab, the wheel over a focused choice field,
-pauses shorter and longer than the half second that groups a list's search, and filing with
-either 확 인. Each control has syllables of its own; after every step the window is read
-through AT-SPI: no syllable shows in a control it was not typed into, none twice, none lost,
+lists, Latin letters after a mode switch (the toggle key, or Esc where the engine turns to
+Latin on it), clicks, Tab, the wheel over a focused choice field, pauses shorter and longer
+than the half second that groups a list's search, the context menu (right-click in a field,
+then Esc or Select All; in a list, which has none), a choice field's drop-down opened with
+Alt+Down (a letter or a syllable typed in it, then Enter, Esc or a click elsewhere), typing in
+another program's window and coming back (a click or Alt+Tab), and filing with either 확 인.
+Each control has syllables of its own; after every step the window is read through AT-SPI: no
+syllable shows in a control it was not typed into, none twice, none lost, no menu stays open,
 and what 확 인 files is what the fields showed. With ibus and with fcitx5.
 
 A failure names the seed and the steps taken. The test command runs a few fixed seeds; a long
@@ -11,11 +15,17 @@ run (the seeds, or "random", the number of sessions and the steps of each):
     RANDOM_SESSION_SEEDS=random RANDOM_SESSION_RUNS=40 RANDOM_SESSION_STEPS=150 \\
     ELEC_WORKLIST=build/bin/elec-worklist /usr/bin/python3 ui/tests/outside/test_random_session.py
 
-and one session again: RANDOM_SESSION_SEEDS=<seed> RANDOM_SESSION_STEPS=<steps>.
+and one session again: RANDOM_SESSION_SEEDS=<seed> RANDOM_SESSION_STEPS=<steps>. The other
+program's window is PLAIN_QT, else plain_qt beside the program.
+
+Faults the sessions found and the program still has are in KNOWN_FAULTS: a session steers
+round each, and test_fault_* replays each on its own as an expected failure, so that fixing
+one shows as an unexpected success until its entry is flipped.
 """
 
 import os
 import random
+import re
 import time
 import unittest
 
@@ -32,15 +42,72 @@ KEYS = {
     RECORD: (("w", "j"), "저"),
     POOL: (("c", "j"), "처"),
 }
+# What is typed into the other program's window: 가 (or rk), which no control here is given.
+OTHER_KEYS = ("r", "k")
 CHOICE_FIELDS = ("건물", "호실", "민원사항")
 LISTS = (RECORD, POOL)
 FIELDS = ("free", *CHOICE_FIELDS, "층", "갯수")  # the last two are never typed into
 START = {"free": "", "건물": "가동", "층": "", "호실": "", "민원사항": "FL 32w 형광등",
          "갯수": "ComboBox3"}
 TOGGLE = {"ibus": "shift+space", "fcitx5": "ctrl+space"}
-WHEEL_UP, WHEEL_DOWN = "4", "5"
+# Esc: ibus-hangul's default "off" key (its off-keys setting, 'Escape' in 1.5.4 on Debian 12
+# and 1.5.5 on Debian 13) commits the syllable and turns to Latin; fcitx5-hangul (5.0.10,
+# 5.1.6) commits it and stays in Hangul. Measured in a field and in an open drop-down.
+ESC_TURNS_LATIN = {"ibus": True, "fcitx5": False}
+# Keys typed into an open drop-down. ibus composes Hangul in the edit part as with the
+# drop-down closed. fcitx5 (5.0.21, Qt 6 front end 5.0.16) does not yet: the first letter
+# reached the list as a plain letter, the next showed a jamo being composed that landed in the
+# edit part only when the drop-down closed; so Latin letters there are not typed with fcitx5
+# either, its mode there not being the window's. Flip here once the program handles it.
+HANGUL_IN_OPEN_DROP_DOWN = {"ibus": True, "fcitx5": False}
+# Latin letters typed into an open drop-down search its list. In the item field f and h begin
+# items and x none, and no two of them together begin one, so the search a letter starts and a
+# search it would continue (keys less than Qt's keyboard interval apart) leave the highlight on
+# one of two items known beforehand; in the other fields no Latin letter begins an item.
+DROP_DOWN_LETTERS = ("f", "h", "x")
+SELECT_ALL = "Select All"  # Qt's edit menu, untranslated: the desktop's locale is C.UTF-8
+# A second press of the same button within Qt's double-click interval (400 ms) is a double
+# click, on which Qt opens no context menu (plain Qt 6.4.2 as well) and a left one selects a
+# word: a user's clicks on one spot are further apart.
+DOUBLE_CLICK_INTERVAL = 0.5  # seconds
 
-SEEDS = os.environ.get("RANDOM_SESSION_SEEDS", "23,47")
+
+def _debian_release():
+    with open("/etc/os-release") as release:
+        found = re.search(r'^VERSION_ID="?(\d+)', release.read(), flags=re.M)
+    return found.group(1) if found else None
+
+
+DEBIAN = _debian_release()
+# Faults of the program the sessions found, by input method, with what a session does instead
+# while one is there; each is also replayed on its own (test_fault_*), as an expected failure
+# where it is always there (True), skipped, naming it, where only some runs show it
+# ("sometimes"), and as a test that must pass where it is not (False). Flip an entry once its
+# fault is fixed.
+KNOWN_FAULTS = {
+    # A syllable composed in a field when a click in another program's window takes the
+    # focus is lost: ibus 1.5.27 with ibus-hangul 1.5.4 (Qt 6.4.2) every time, ibus 1.5.32
+    # with ibus-hangul 1.5.5 (Qt 6.8.2) in one of two runs; fcitx5 5.0.21 with fcitx5-hangul
+    # 5.0.10 (Qt 6.4.2), not fcitx5 5.1.12 with fcitx5-hangul 5.1.6 (Qt 6.8.2). The session
+    # ends it with End first.
+    "syllable lost to another window": {"ibus": True if DEBIAN == "12" else "sometimes",
+                                        "fcitx5": DEBIAN == "12"},
+    # A syllable composed in an open drop-down ends twice when a click elsewhere closes the
+    # drop-down: ibus 1.5.27 with ibus-hangul 1.5.4 (Qt 6.4.2), not ibus 1.5.32 with
+    # ibus-hangul 1.5.5 (Qt 6.8.2). The session closes a drop-down in which a syllable is
+    # composed with Enter or Esc there. (fcitx5 composes nothing in one yet.)
+    "syllable twice on a click away from an open drop-down": {"ibus": DEBIAN == "12",
+                                                              "fcitx5": False},
+    # A click inside the text of the field in which a syllable is composed moves the syllable
+    # there: fcitx5 5.0.21 with fcitx5-hangul 5.0.10 (Qt 6.4.2) commits it only at the next
+    # key, where the click put the cursor (FL 32w 형광퍼등퍼퍼퍼 for 퍼 ×4 then a click);
+    # ibus commits it before the cursor moves. The session ends it with End first.
+    "syllable moves to a click in its field": {"ibus": False, "fcitx5": DEBIAN == "12"},
+}
+WHEEL_UP, WHEEL_DOWN = "4", "5"
+LEFT, RIGHT = "1", "3"  # pointer buttons
+
+SEEDS = os.environ.get("RANDOM_SESSION_SEEDS", "23,47,13")
 RUNS = int(os.environ.get("RANDOM_SESSION_RUNS", "1"))
 STEPS = int(os.environ.get("RANDOM_SESSION_STEPS", "25"))
 
@@ -64,23 +131,52 @@ class Session:
             self.composing[name] = ""
 
 
+def search(items, row, letter):
+    """The row Qt's list search for a letter moves to: the first one after row (from the top
+    when row is None), round the end, that begins with it (ignoring case); None if none does."""
+    first = 0 if row is None else row + 1
+    for step in range(len(items)):
+        candidate = (first + step) % len(items)
+        if items[candidate].lower().startswith(letter):
+            return candidate
+    return None
+
+
 class RandomSession:
     def setUp(self):
         if self.input_method == "ibus":
+            # ibus-hangul keeps its mode from an earlier program; start in Hangul.
             self.desktop.run(["ibus", "engine", "hangul"])
         super().setUp()
+        self.controls = {}
+        self.other = None
+        self.pressed = {}  # when each button was last clicked at each point
+        # Popup menus say that they show; the application's children do not include them.
+        self.shown = self.app.watch("object:state-changed:showing")
+        self.menus = []  # popup menus seen showing, until they no longer do
 
     # Controls -----------------------------------------------------------------------------
 
     def control(self, name):
-        if name == "free":
-            return self.app.control("free-text box")
-        if name in LISTS:
-            return self.app.find("list", name)
-        return self.app.child(self.app.find("combo box", name), "text")
+        """The control the user types into (a choice field's edit part), found once."""
+        if name not in self.controls:
+            if name == "free":
+                found = self.app.control("free-text box")
+            elif name in LISTS:
+                found = self.app.find("list", name)
+            else:
+                found = self.app.child(self.app.find("combo box", name), "text")
+            self.controls[name] = found
+        return self.controls[name]
+
+    def drop_down(self, name):
+        key = ("drop-down", name)
+        if key not in self.controls:
+            self.controls[key] = self.app.child(self.app.find("combo box", name), "list")
+        return self.controls[key]
 
     def field_items(self, name):
-        return self.app.items(self.app.child(self.app.find("combo box", name), "list"))
+        return self.app.items(self.drop_down(name))
 
     def focused_name(self):
         names = ["free", *CHOICE_FIELDS, *LISTS, "층", "갯수"]
@@ -88,6 +184,39 @@ class RandomSession:
             if self.app.is_focused(self.control(name)):
                 return name
         return "other"
+
+    def highlighted(self, choices):
+        """The row the open drop-down highlights, or None."""
+        rows = [i for i, item in enumerate(self.app.children(choices))
+                if self.app._has_state(item, "selected")]
+        return rows[0] if len(rows) == 1 else None
+
+    def open_menus(self):
+        """The popup menus that said they show and still do. Each event's source is asked its
+        role once: every read is a round trip to the program."""
+        menu_role = self.app.role("popup menu")
+        for _, source in self.shown:
+            try:
+                if source.get_role() == menu_role and source not in self.menus:
+                    self.menus.append(source)
+            except Exception:  # a menu closed since is gone from the bus
+                pass
+        self.shown.clear()
+        self.menus = [menu for menu in self.menus if self.app.is_showing(menu)]
+        return self.menus
+
+    def press(self, control, button, *keys):
+        """A real click of the pointer button in the middle of the control, then the keys, in
+        one run of xdotool: starting it is most of what a step costs under the sanitizers.
+        The X server takes the motion before the click, so it needs no --sync."""
+        x, y = self.app.center(control)
+        last = self.pressed.get((button, x, y))
+        if last is not None:
+            outside.wait_until(lambda: time.monotonic() - last > DOUBLE_CLICK_INTERVAL,
+                               "a double-click interval after the last click there")
+        self.pressed[(button, x, y)] = time.monotonic()
+        then = ["key", "--delay", "30", *keys] if keys else []
+        self.desktop.run(["xdotool", "mousemove", str(x), str(y), "click", button, *then])
 
     # Steps --------------------------------------------------------------------------------
 
@@ -107,22 +236,28 @@ class RandomSession:
             s.text[s.focus] += "".join(keys)
         return f"{moved}type {''.join(keys)} into {s.focus}"
 
-    def arrive(self, s, name, clicked):
+    def arrive(self, s, name, clicked, ended=False):
         """The focus reached a control: the free-text box empties on a click; a field's text
-        is then ended with End, so that typing adds to it."""
+        is then ended with End (unless already sent: ended), so that typing adds to it."""
         s.focus = name
         if name == "free" and clicked:
             s.text["free"] = ""
-        if name in ("free", *CHOICE_FIELDS, "층", "갯수"):
+        if name in FIELDS and not ended:
             self.desktop.keys("End")
 
     def step_click(self, s, rng):
         # The lists twice as often: a syllable typed there must stay there.
-        name = rng.choice(["free", *CHOICE_FIELDS, *LISTS, *LISTS])
-        self.app.click(self.control(name))
+        return self.click_named(s, rng.choice(["free", *CHOICE_FIELDS, *LISTS, *LISTS]))
+
+    def click_named(self, s, name):
+        if name == s.focus and s.composing.get(name) and \
+                KNOWN_FAULTS["syllable moves to a click in its field"][self.input_method]:
+            self.desktop.keys("End")
+        # End goes with the click: the keys reach the control that the click gave the focus.
+        self.press(self.control(name), LEFT, *(["End"] if name in FIELDS else []))
         s.end_composing()
         outside.wait_until(lambda: self.app.is_focused(self.control(name)), f"{name} focused")
-        self.arrive(s, name, clicked=True)
+        self.arrive(s, name, clicked=True, ended=True)
         return f"click {name}"
 
     def step_tab(self, s, rng):
@@ -149,6 +284,15 @@ class RandomSession:
         # The engine may commit a syllable still composed as it turns; checked as either.
         return moved + "switch to " + ("Hangul" if s.hangul else "Latin")
 
+    def step_escape(self, s, rng):
+        # Esc in a control that takes text, as the mode switch: a focused button ignores it.
+        moved = "" if s.focus in KEYS else self.step_click(s, rng) + ", then "
+        self.desktop.keys("Escape")
+        s.end_composing()  # both engines commit the syllable on Esc
+        if ESC_TURNS_LATIN[self.input_method]:
+            s.hangul = False
+        return moved + "Esc" + (" (Latin)" if ESC_TURNS_LATIN[self.input_method] else "")
+
     def step_wheel(self, s, rng):
         # The building field: its items are all different, so where the wheel goes is known.
         if s.focus != "건물":
@@ -174,6 +318,181 @@ class RandomSession:
         s.text[name] = shown
         return f"wheel {'up' if button == WHEEL_UP else 'down'} over {name}: {shown}"
 
+    def step_menu(self, s, rng):
+        """A right-click: the field's context menu opens, a syllable composed there ended in
+        it first; Esc closes the menu, or Select All is chosen. A list opens none."""
+        name = rng.choice(["free", *CHOICE_FIELDS, *LISTS])
+        if s.composing.get(s.focus) and rng.random() < 0.5:
+            name = s.focus  # half the time on the syllable being composed
+        control = self.control(name)
+        self.press(control, RIGHT)
+        s.end_composing()
+        outside.wait_until(lambda: self.app.is_focused(control), f"{name} focused")
+        s.focus = name
+        if name in LISTS:
+            return f"right-click {name}"
+        menu = outside.wait_until(lambda: (self.open_menus() or [None])[0],
+                                  f"the context menu of {name}")
+        entries = self.app.children(menu)
+        names = [entry.get_name().split("\t")[0] for entry in entries]
+        if SELECT_ALL not in names:
+            raise AssertionError(f"the context menu of {name} holds {names}")
+        select_all = entries[names.index(SELECT_ALL)]
+        # Qt offers Select All only on text; a syllable ended in the field before the menu.
+        offered = self.app._has_state(select_all, "enabled")
+        if offered != bool(s.text[name]):
+            raise AssertionError(f"{name}'s menu {'offers' if offered else 'does not offer'} "
+                                 f"{SELECT_ALL} on {s.text[name]!r}")
+        if not offered or rng.random() < 0.5:
+            self.desktop.keys("Escape")
+            done = "Esc"
+        else:
+            self.app.click(select_all)
+            done = SELECT_ALL
+        outside.wait_until(lambda: not self.app.is_showing(menu), f"{name}'s menu to close")
+        if done == SELECT_ALL:
+            text = self.app.value(control)
+            self.app.expect(lambda: self.selection(control), (0, len(text)),
+                            f"{name}'s selection after {SELECT_ALL} ({text!r})")
+        self.arrive(s, name, clicked=False)
+        return f"right-click {name}, {done}"
+
+    def selection(self, control):
+        Text = self.app.Atspi.Text
+        if Text.get_n_selections(control) != 1:
+            return None
+        selected = Text.get_selection(control, 0)
+        return selected.start_offset, selected.end_offset
+
+    def step_drop_down(self, s, rng):
+        moved = ""
+        if s.focus not in CHOICE_FIELDS:
+            moved = self.click_named(s, rng.choice(CHOICE_FIELDS)) + ", then "
+        name = s.focus
+        choices = self.drop_down(name)
+        self.desktop.keys("alt+Down")
+        s.end_composing()  # the key passes the input method, the drop-down takes the focus
+        outside.wait_until(lambda: self.app.is_showing(choices), f"{name}'s drop-down to open")
+        items = self.field_items(name)
+        # The chosen item is highlighted; none when the field never had one chosen (the room
+        # field at start), when Qt's search starts at the first item.
+        row = self.highlighted(choices)
+        done = [f"{moved}Alt+Down on {name} ({'none' if row is None else repr(items[row])})"]
+        rows = {row}
+        if rng.random() < 0.6 and HANGUL_IN_OPEN_DROP_DOWN[self.input_method]:
+            if s.hangul:
+                keys, syllable = KEYS[name]
+                self.desktop.keys(*keys)
+                s.composing[name] = syllable
+                done.append("type " + "".join(keys))
+            else:
+                letter = rng.choice(DROP_DOWN_LETTERS)
+                self.desktop.keys(letter)
+                found = search(items, row, letter)
+                if found is not None:
+                    rows.add(found)
+                done.append(f"type {letter}")
+        ends = ["Enter", "Esc", "click"]
+        if s.composing.get(name) and KNOWN_FAULTS[
+                "syllable twice on a click away from an open drop-down"][self.input_method]:
+            ends.remove("click")
+        end = rng.choice(ends)
+        if end == "Enter":
+            self.desktop.keys("Return")
+        elif end == "Esc":
+            self.desktop.keys("Escape")
+        else:
+            self.app.click(self.app.find("status bar"))
+        outside.wait_until(lambda: not self.app.is_showing(choices),
+                           f"{name}'s drop-down to close on {end}")
+        if end == "Enter":
+            # The syllable ends as Enter passes the input method; the item replaces it.
+            # With no item highlighted, Enter leaves the field empty (the room field, Qt
+            # 6.4.2: its text 무 gave way to "").
+            picked = {"" if r is None else items[r] for r in rows}
+            shown = self.one_of(lambda: self.app.value(self.control(name)), picked,
+                                f"{name} after Enter picked")
+            s.composing[name] = ""
+            s.text[name] = shown
+        elif end == "Esc":
+            s.end_composing()
+            if ESC_TURNS_LATIN[self.input_method]:
+                s.hangul = False
+        # A click elsewhere only closes the drop-down: the field keeps the focus.
+        outside.wait_until(lambda: self.app.is_focused(self.control(name)),
+                           f"{name} focused after its drop-down closed")
+        self.desktop.keys("End")  # ends a syllable still composed, as any key but a letter
+        s.end_composing()
+        done.append(end)
+        return ", ".join(done) + (f": {s.text[name]!r}" if end == "Enter" else "")
+
+    def one_of(self, read, allowed, what):
+        """Polls read() until it returns one of allowed, which is returned."""
+        last = [None]
+
+        def reads_one():
+            last[0] = read()
+            return last[0] in allowed
+
+        try:
+            outside.wait_until(reads_one, what)
+        except outside.Timeout:
+            raise AssertionError(f"{what}: expected one of {sorted(allowed)!r}, "
+                                 f"read {last[0]!r}") from None
+        return last[0]
+
+    def other_window(self):
+        """Another program's window, started on first use below the program's, where neither
+        covers the other."""
+        if self.other is None:
+            path = os.environ.get("PLAIN_QT") or os.path.join(
+                os.path.dirname(self.program_path), "plain_qt")
+            self.other = self.desktop.program(path, name="plain_qt")
+            self.addCleanup(self.other.stop)
+            window = self.desktop.output(["xdotool", "search", "--sync", "--onlyvisible",
+                                          "--pid", str(self.other.process.pid)]).split()[0]
+            self.desktop.run(["xdotool", "windowsize", "--sync", window, "300", "110",
+                              "windowmove", "--sync", window, "0", "760"])
+            mine = self.app.Atspi.Component.get_extents(self.app.window,
+                                                        self.app.Atspi.CoordType.SCREEN)
+            def apart():
+                theirs = self.other.Atspi.Component.get_extents(
+                    self.other.window, self.other.Atspi.CoordType.SCREEN)
+                return theirs.y >= mine.y + mine.height or theirs.x >= mine.x + mine.width
+            outside.wait_until(apart, "the other window below the program's")
+            # plain_qt's one choice field (named for its text on Debian 12's Qt).
+            self.other_field = self.other.child(self.other.find("combo box"), "text")
+        return self.other
+
+    def step_other_window(self, s, rng):
+        """The focus goes to another program's window, keys are typed there, and it comes back
+        with a click in a control or Alt+Tab."""
+        ended = ""
+        if s.composing.get(s.focus) and \
+                KNOWN_FAULTS["syllable lost to another window"][self.input_method]:
+            self.desktop.keys("End")
+            ended = "End, "
+        other = self.other_window()  # started on first use, when it takes the focus
+        other.click(self.other_field)
+        s.end_composing()
+        outside.wait_until(lambda: not self.app._has_state(self.app.window, "active")
+                           and other.is_focused(self.other_field),
+                           "the other window's field to take the focus")
+        before = other.value(self.other_field)
+        self.desktop.keys(*OTHER_KEYS)
+        outside.wait_until(lambda: other.value(self.other_field) != before
+                           or self.desktop.composing() == "가",
+                           "the keys to reach the other window")
+        if rng.random() < 0.5:
+            return f"{ended}type {''.join(OTHER_KEYS)} in another window, {self.step_click(s, rng)}"
+        self.desktop.keys("alt+Tab")
+        outside.wait_until(lambda: self.app._has_state(self.app.window, "active"),
+                           "the program's window active after Alt+Tab")
+        if s.focus not in (None, "other"):
+            outside.wait_until(lambda: self.app.is_focused(self.control(s.focus)),
+                               f"{s.focus} focused again after Alt+Tab")
+        return f"{ended}type {''.join(OTHER_KEYS)} in another window, Alt+Tab back to {s.focus}"
+
     def step_file(self, s, rng):
         composed = rng.random() < 0.5
         button = self.app.control("file button" if composed else "free-text file button")
@@ -187,14 +506,16 @@ class RandomSession:
         return f"file {'the fields' if composed else 'the free text'}: {line!r}"
 
     STEPS = [(step_type, 6), (step_click, 3), (step_tab, 2), (step_pause, 2), (step_mode, 1),
-             (step_wheel, 1), (step_file, 2)]
+             (step_escape, 1), (step_wheel, 1), (step_menu, 2), (step_drop_down, 2),
+             (step_other_window, 1), (step_file, 2)]
 
     # Checks -------------------------------------------------------------------------------
 
     def shows(self, s):
         """What differs between the window and the session, or None."""
         for name in FIELDS:
-            value = self.app.value(self.control(name))
+            # The edit parts, read as text: no round trip to ask each one's role first.
+            value = self.app.Atspi.Text.get_text(self.control(name), 0, -1)
             allowed = {s.full(name), s.text[name]}
             if value not in allowed:
                 return f"{name} reads {value!r}, expected {' or '.join(map(repr, allowed))}"
@@ -202,6 +523,8 @@ class RandomSession:
             items = self.app.items(self.control(name))
             if items != s.filed:
                 return f"list {name} holds {items!r}, expected {s.filed!r}"
+        if self.open_menus():
+            return "a context menu is still open"
         return None
 
     def check(self, s, seed, steps):
@@ -221,7 +544,7 @@ class RandomSession:
         rng = random.Random(seed)
         s = Session()
         steps = []
-        steps.append(self.step_click_named(s, "free"))
+        steps.append(self.click_named(s, "free"))
         for _ in range(STEPS):
             step = rng.choices([f for f, _ in self.STEPS], [w for _, w in self.STEPS])[0]
             try:
@@ -239,12 +562,85 @@ class RandomSession:
             self.assertEqual(self.app.value(self.control(name)), s.text[name],
                              f"{self.input_method}, seed {seed}: {name} at the end\n  "
                              + "\n  ".join(steps))
+    # The known faults, replayed on their own ------------------------------------------------
 
-    def step_click_named(self, s, name):
-        self.app.click(self.control(name))
-        outside.wait_until(lambda: self.app.is_focused(self.control(name)), f"{name} focused")
-        self.arrive(s, name, clicked=True)
-        return f"click {name}"
+    def file_and_expect(self, button, line):
+        """Files with the button; everything typed before has arrived once the line shows."""
+        self.app.click(self.app.control(button))
+        for name in LISTS:
+            filed = outside.wait_until(lambda: self.app.items(self.control(name)),
+                                       f"a line in {name}")
+            self.assertEqual(filed, [line], f"{self.input_method}: list {name}")
+
+    def fault_syllable_lost_to_another_window(self):
+        """가 typed, 동 still composed in the free-text box; a click in another program's
+        window, 가 typed there, Alt+Tab back: the box must hold 가동."""
+        s = Session()
+        self.other_window()
+        self.click_named(s, "free")
+        self.desktop.keys("r", "k", "e", "h", "d")
+        self.app.expect(self.desktop.composing, "동", f"{self.input_method}: composing")
+        self.other.click(self.other_field)
+        outside.wait_until(lambda: self.other.is_focused(self.other_field), "the other field")
+        self.desktop.keys(*OTHER_KEYS)
+        self.desktop.keys("alt+Tab")
+        outside.wait_until(lambda: self.app.is_focused(self.control("free")), "back in free")
+        self.file_and_expect("free-text file button", "가동")
+
+    def fault_syllable_moves_to_a_click(self):
+        """퍼 typed four times into the item field, the last still composed; a click in the
+        middle of the field, inside its text: 퍼 must stay at the end."""
+        s = Session()
+        self.click_named(s, "민원사항")
+        clicked = time.monotonic()
+        self.desktop.keys(*KEYS["민원사항"][0] * 4)
+        self.app.expect(self.desktop.composing, "퍼", f"{self.input_method}: composing")
+        # One click, not the second of a double click, which would select a word.
+        outside.wait_until(lambda: time.monotonic() - clicked > DOUBLE_CLICK_INTERVAL,
+                           "a double-click interval after the first click")
+        self.app.click(self.control("민원사항"))
+        self.desktop.keys("End")
+        self.file_and_expect("file button", outside.complaint_line(
+            "가동", "", "", "FL 32w 형광등퍼퍼퍼퍼", "ComboBox3"))
+
+    def fault_syllable_twice_on_click_away(self):
+        """퍼 composed in the item field's open drop-down, then a click on the status bar
+        closes it: the field must show its item and 퍼 once."""
+        if not HANGUL_IN_OPEN_DROP_DOWN[self.input_method]:
+            self.skipTest(f"{self.input_method} composes nothing in an open drop-down yet")
+        s = Session()
+        self.click_named(s, "민원사항")
+        self.desktop.keys("alt+Down")
+        choices = self.drop_down("민원사항")
+        outside.wait_until(lambda: self.app.is_showing(choices), "the drop-down open")
+        self.desktop.keys("v", "j")
+        self.app.expect(self.desktop.composing, "퍼", f"{self.input_method}: composing")
+        self.app.click(self.app.find("status bar"))
+        outside.wait_until(lambda: not self.app.is_showing(choices), "the drop-down closed")
+        self.desktop.keys("End")
+        self.file_and_expect("file button",
+                             outside.complaint_line("가동", "", "", "FL 32w 형광등퍼", "ComboBox3"))
+
+
+def _add_fault_cases(cls):
+    for key, method in [
+        ("syllable moves to a click in its field",
+         RandomSession.fault_syllable_moves_to_a_click),
+        ("syllable lost to another window", RandomSession.fault_syllable_lost_to_another_window),
+        ("syllable twice on a click away from an open drop-down",
+         RandomSession.fault_syllable_twice_on_click_away),
+    ]:
+        there = KNOWN_FAULTS[key][cls.input_method]
+
+        def test(self, method=method, there=there, key=key):
+            if there == "sometimes":
+                self.skipTest(f"known fault, in some runs only: {key}")
+            method(self)
+
+        test.__doc__ = f"{'known fault' if there else 'no fault'}: {key}"
+        if there is True:
+            test = unittest.expectedFailure(test)
+        setattr(cls, "test_fault_" + method.__name__[len("fault_"):], test)
 
 
 def _seeds():
@@ -271,6 +667,10 @@ class IbusRandomSessionTest(RandomSession, outside.TestCase):
 
 class Fcitx5RandomSessionTest(RandomSession, outside.TestCase):
     input_method = "fcitx5"
+
+
+_add_fault_cases(IbusRandomSessionTest)
+_add_fault_cases(Fcitx5RandomSessionTest)
 
 
 if __name__ == "__main__":
