@@ -90,7 +90,7 @@ bool Composition::awaitingRepeat() {
 // prediction, into the next field or a dialog) is kept.
 bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress)
-        rightPressed(receiver, *static_cast<const QMouseEvent*>(event));
+        pressed(receiver);
     if (event->type() == QEvent::KeyPress && passedInputMethod(receiver))
         ended_.clear();
     if (event->type() != QEvent::InputMethod)
@@ -174,17 +174,18 @@ void Composition::commitIn(QWidget* control) {
     QCoreApplication::sendEvent(control, &commit);
 }
 
-// Qt's edit fields open no context menu while a syllable is composed and hand the right click
-// to the input method instead, so the menu would not open and the syllable would be committed
-// twice (measured: Qt 6.4.2 and Qt 6.8.2, with ibus and with fcitx5): the syllable is
-// committed when the right button is pressed in its field.
-void Composition::rightPressed(QObject* receiver, const QMouseEvent& press) {
+// A press in the field where a syllable is composed ends it where it is, before the press
+// moves the cursor or opens a menu. Qt's edit fields open no context menu while a syllable is
+// composed and hand the right click to the input method instead, so the menu would not open
+// and the syllable would be committed twice (measured: Qt 6.4.2 and Qt 6.8.2, with ibus and
+// with fcitx5). A left click in the text moves the cursor under the syllable, and fcitx5
+// 5.0.21 with fcitx5-hangul 5.0.10 (Qt 6.4.2) commits it there at the next key: 퍼 composed at
+// the end of 형광등 and a click between 광 and 등 gave 형광퍼등.
+void Composition::pressed(QObject* receiver) {
     auto* field = qobject_cast<QWidget*>(in_.data());
     auto* widget = qobject_cast<QWidget*>(receiver);
-    if (press.button() != Qt::RightButton || !composing(field) || !widget ||
-        QGuiApplication::focusObject() != field ||
+    if (!composing(field) || !widget || QGuiApplication::focusObject() != field ||
         !(field == widget || field->isAncestorOf(widget)))
         return;
-    QGuiApplication::inputMethod()->commit();
-    commitIn(field); // when no input method committed it
+    end(field);
 }

@@ -7,7 +7,6 @@
 #include <QString>
 
 class QFocusEvent;
-class QMouseEvent;
 class QWidget;
 
 // The one record, application-wide, of the syllable an input method is composing: which
@@ -19,9 +18,10 @@ class QWidget;
 // deactivated); where none does (or none is running), the syllable is committed here, so a
 // click on a button never loses it. Some input methods commit the same syllable a second time
 // a moment later (ibus-hangul when Qt resets it after committing; fcitx5 when the window loses
-// the focus): that repeat is dropped wherever it lands. And the syllable is committed when its
-// field is right-clicked, so the context menu opens (Qt opens none on a syllable being
-// composed).
+// the focus): that repeat is dropped wherever it lands. The syllable is committed where it
+// is when its field is clicked, so that a click neither moves it nor keeps the context menu
+// shut, and when an input method clears it unasked, as ibus and fcitx5 do when another
+// program's window takes the keyboard.
 class Composition : public QObject, public QAbstractNativeEventFilter {
 public:
     // Watches the application's events from now on.
@@ -51,7 +51,7 @@ protected:
 
 private:
     static void commitIn(QWidget* control);
-    void rightPressed(QObject* receiver, const QMouseEvent& press);
+    void pressed(QObject* receiver);
 
     QPointer<QObject> in_; // the receiver of the last input method event
     QString shown_;        // the syllable in_ shows as being composed

@@ -8,8 +8,10 @@
 #include "platform/edit.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <array>
 
@@ -61,6 +63,8 @@ private slots:
     void eachEventAsTheRecordSeesIt_data();
     void eachEventAsTheRecordSeesIt();
     void endCommitsOnlyWhereTheSyllableIsComposed();
+    void aClickInTheFieldEndsTheSyllableWhereItIs_data();
+    void aClickInTheFieldEndsTheSyllableWhereItIs();
     // Before any X event: offscreen, the record sees none until the test hands it some.
     void withoutTheXServersKeysAClearedSyllableIsGone();
     void aSyllableTakenAwayWithoutAKeyIsKept_data();
@@ -159,6 +163,31 @@ void CompositionTest::endCommitsOnlyWhereTheSyllableIsComposed() {
     typed.setCommitString("동");
     QCoreApplication::sendEvent(second, &typed);
     QCOMPARE(second->text(), QString("동"));
+}
+
+// A click in the field ends the syllable at the end of the text, where it was composed, before
+// the click moves the cursor; a right click then opens the context menu on the whole text.
+void CompositionTest::aClickInTheFieldEndsTheSyllableWhereItIs_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("left") << Qt::LeftButton;
+    QTest::newRow("right") << Qt::RightButton;
+}
+
+void CompositionTest::aClickInTheFieldEndsTheSyllableWhereItIs() {
+    QFETCH(Qt::MouseButton, button);
+    first->setText("형광등");
+    QInputMethodEvent composing("퍼", {});
+    QCoreApplication::sendEvent(first, &composing);
+    if (button == Qt::RightButton) // the menu would wait for the user
+        QTimer::singleShot(0, [] {
+            if (QWidget* menu = QApplication::activePopupWidget())
+                menu->close();
+        });
+    QTest::mousePress(first, button, {}, QPoint(4, first->height() / 2));
+    QCOMPARE(first->text(), QString("형광등퍼"));
+    QVERIFY(!Composition::composing(first));
+    QTest::mouseRelease(first, button, {}, QPoint(4, first->height() / 2));
+    QCOMPARE(first->text(), QString("형광등퍼"));
 }
 
 namespace {

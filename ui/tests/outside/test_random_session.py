@@ -18,14 +18,12 @@ run (the seeds, or "random", the number of sessions and the steps of each):
 and one session again: RANDOM_SESSION_SEEDS=<seed> RANDOM_SESSION_STEPS=<steps>. The other
 program's window is PLAIN_QT, else plain_qt beside the program.
 
-Faults the sessions found and the program still has are in KNOWN_FAULTS: a session steers
-round each, and test_fault_* replays each on its own as an expected failure, so that fixing
-one shows as an unexpected success until its entry is flipped.
+Faults the sessions found are replayed on their own as well (test_replay_*), each in the few
+steps that showed it.
 """
 
 import os
 import random
-import re
 import time
 import unittest
 
@@ -54,12 +52,6 @@ TOGGLE = {"ibus": "shift+space", "fcitx5": "ctrl+space"}
 # and 1.5.5 on Debian 13) commits the syllable and turns to Latin; fcitx5-hangul (5.0.10,
 # 5.1.6) commits it and stays in Hangul. Measured in a field and in an open drop-down.
 ESC_TURNS_LATIN = {"ibus": True, "fcitx5": False}
-# Keys typed into an open drop-down. ibus composes Hangul in the edit part as with the
-# drop-down closed. fcitx5 (5.0.21, Qt 6 front end 5.0.16) does not yet: the first letter
-# reached the list as a plain letter, the next showed a jamo being composed that landed in the
-# edit part only when the drop-down closed; so Latin letters there are not typed with fcitx5
-# either, its mode there not being the window's. Flip here once the program handles it.
-HANGUL_IN_OPEN_DROP_DOWN = {"ibus": True, "fcitx5": False}
 # Latin letters typed into an open drop-down search its list. In the item field f and h begin
 # items and x none, and no two of them together begin one, so the search a letter starts and a
 # search it would continue (keys less than Qt's keyboard interval apart) leave the highlight on
@@ -72,38 +64,6 @@ SELECT_ALL = "Select All"  # Qt's edit menu, untranslated: the desktop's locale 
 DOUBLE_CLICK_INTERVAL = 0.5  # seconds
 
 
-def _debian_release():
-    with open("/etc/os-release") as release:
-        found = re.search(r'^VERSION_ID="?(\d+)', release.read(), flags=re.M)
-    return found.group(1) if found else None
-
-
-DEBIAN = _debian_release()
-# Faults of the program the sessions found, by input method, with what a session does instead
-# while one is there; each is also replayed on its own (test_fault_*), as an expected failure
-# where it is always there (True), skipped, naming it, where only some runs show it
-# ("sometimes"), and as a test that must pass where it is not (False). Flip an entry once its
-# fault is fixed.
-KNOWN_FAULTS = {
-    # A syllable composed in a field when a click in another program's window takes the
-    # focus is lost: ibus 1.5.27 with ibus-hangul 1.5.4 (Qt 6.4.2) every time, ibus 1.5.32
-    # with ibus-hangul 1.5.5 (Qt 6.8.2) in one of two runs; fcitx5 5.0.21 with fcitx5-hangul
-    # 5.0.10 (Qt 6.4.2), not fcitx5 5.1.12 with fcitx5-hangul 5.1.6 (Qt 6.8.2). The session
-    # ends it with End first.
-    "syllable lost to another window": {"ibus": True if DEBIAN == "12" else "sometimes",
-                                        "fcitx5": DEBIAN == "12"},
-    # A syllable composed in an open drop-down ends twice when a click elsewhere closes the
-    # drop-down: ibus 1.5.27 with ibus-hangul 1.5.4 (Qt 6.4.2), not ibus 1.5.32 with
-    # ibus-hangul 1.5.5 (Qt 6.8.2). The session closes a drop-down in which a syllable is
-    # composed with Enter or Esc there. (fcitx5 composes nothing in one yet.)
-    "syllable twice on a click away from an open drop-down": {"ibus": DEBIAN == "12",
-                                                              "fcitx5": False},
-    # A click inside the text of the field in which a syllable is composed moves the syllable
-    # there: fcitx5 5.0.21 with fcitx5-hangul 5.0.10 (Qt 6.4.2) commits it only at the next
-    # key, where the click put the cursor (FL 32w 형광퍼등퍼퍼퍼 for 퍼 ×4 then a click);
-    # ibus commits it before the cursor moves. The session ends it with End first.
-    "syllable moves to a click in its field": {"ibus": False, "fcitx5": DEBIAN == "12"},
-}
 WHEEL_UP, WHEEL_DOWN = "4", "5"
 LEFT, RIGHT = "1", "3"  # pointer buttons
 
@@ -250,9 +210,6 @@ class RandomSession:
         return self.click_named(s, rng.choice(["free", *CHOICE_FIELDS, *LISTS, *LISTS]))
 
     def click_named(self, s, name):
-        if name == s.focus and s.composing.get(name) and \
-                KNOWN_FAULTS["syllable moves to a click in its field"][self.input_method]:
-            self.desktop.keys("End")
         # End goes with the click: the keys reach the control that the click gave the focus.
         self.press(self.control(name), LEFT, *(["End"] if name in FIELDS else []))
         s.end_composing()
@@ -379,7 +336,7 @@ class RandomSession:
         row = self.highlighted(choices)
         done = [f"{moved}Alt+Down on {name} ({'none' if row is None else repr(items[row])})"]
         rows = {row}
-        if rng.random() < 0.6 and HANGUL_IN_OPEN_DROP_DOWN[self.input_method]:
+        if rng.random() < 0.6:
             if s.hangul:
                 keys, syllable = KEYS[name]
                 self.desktop.keys(*keys)
@@ -392,11 +349,7 @@ class RandomSession:
                 if found is not None:
                     rows.add(found)
                 done.append(f"type {letter}")
-        ends = ["Enter", "Esc", "click"]
-        if s.composing.get(name) and KNOWN_FAULTS[
-                "syllable twice on a click away from an open drop-down"][self.input_method]:
-            ends.remove("click")
-        end = rng.choice(ends)
+        end = rng.choice(["Enter", "Esc", "click"])
         if end == "Enter":
             self.desktop.keys("Return")
         elif end == "Esc":
@@ -467,11 +420,6 @@ class RandomSession:
     def step_other_window(self, s, rng):
         """The focus goes to another program's window, keys are typed there, and it comes back
         with a click in a control or Alt+Tab."""
-        ended = ""
-        if s.composing.get(s.focus) and \
-                KNOWN_FAULTS["syllable lost to another window"][self.input_method]:
-            self.desktop.keys("End")
-            ended = "End, "
         other = self.other_window()  # started on first use, when it takes the focus
         other.click(self.other_field)
         s.end_composing()
@@ -484,14 +432,14 @@ class RandomSession:
                            or self.desktop.composing() == "가",
                            "the keys to reach the other window")
         if rng.random() < 0.5:
-            return f"{ended}type {''.join(OTHER_KEYS)} in another window, {self.step_click(s, rng)}"
+            return f"type {''.join(OTHER_KEYS)} in another window, {self.step_click(s, rng)}"
         self.desktop.keys("alt+Tab")
         outside.wait_until(lambda: self.app._has_state(self.app.window, "active"),
                            "the program's window active after Alt+Tab")
         if s.focus not in (None, "other"):
             outside.wait_until(lambda: self.app.is_focused(self.control(s.focus)),
                                f"{s.focus} focused again after Alt+Tab")
-        return f"{ended}type {''.join(OTHER_KEYS)} in another window, Alt+Tab back to {s.focus}"
+        return f"type {''.join(OTHER_KEYS)} in another window, Alt+Tab back to {s.focus}"
 
     def step_file(self, s, rng):
         composed = rng.random() < 0.5
@@ -562,7 +510,7 @@ class RandomSession:
             self.assertEqual(self.app.value(self.control(name)), s.text[name],
                              f"{self.input_method}, seed {seed}: {name} at the end\n  "
                              + "\n  ".join(steps))
-    # The known faults, replayed on their own ------------------------------------------------
+    # Faults the sessions found, replayed on their own -----------------------------------------
 
     def file_and_expect(self, button, line):
         """Files with the button; everything typed before has arrived once the line shows."""
@@ -572,7 +520,7 @@ class RandomSession:
                                        f"a line in {name}")
             self.assertEqual(filed, [line], f"{self.input_method}: list {name}")
 
-    def fault_syllable_lost_to_another_window(self):
+    def test_replay_syllable_kept_when_another_window_takes_the_keyboard(self):
         """가 typed, 동 still composed in the free-text box; a click in another program's
         window, 가 typed there, Alt+Tab back: the box must hold 가동."""
         s = Session()
@@ -587,7 +535,7 @@ class RandomSession:
         outside.wait_until(lambda: self.app.is_focused(self.control("free")), "back in free")
         self.file_and_expect("free-text file button", "가동")
 
-    def fault_syllable_moves_to_a_click(self):
+    def test_replay_syllable_stays_put_when_its_field_is_clicked(self):
         """퍼 typed four times into the item field, the last still composed; a click in the
         middle of the field, inside its text: 퍼 must stay at the end."""
         s = Session()
@@ -603,11 +551,9 @@ class RandomSession:
         self.file_and_expect("file button", outside.complaint_line(
             "가동", "", "", "FL 32w 형광등퍼퍼퍼퍼", "ComboBox3"))
 
-    def fault_syllable_twice_on_click_away(self):
+    def test_replay_syllable_once_when_a_click_closes_the_drop_down(self):
         """퍼 composed in the item field's open drop-down, then a click on the status bar
         closes it: the field must show its item and 퍼 once."""
-        if not HANGUL_IN_OPEN_DROP_DOWN[self.input_method]:
-            self.skipTest(f"{self.input_method} composes nothing in an open drop-down yet")
         s = Session()
         self.click_named(s, "민원사항")
         self.desktop.keys("alt+Down")
@@ -620,27 +566,6 @@ class RandomSession:
         self.desktop.keys("End")
         self.file_and_expect("file button",
                              outside.complaint_line("가동", "", "", "FL 32w 형광등퍼", "ComboBox3"))
-
-
-def _add_fault_cases(cls):
-    for key, method in [
-        ("syllable moves to a click in its field",
-         RandomSession.fault_syllable_moves_to_a_click),
-        ("syllable lost to another window", RandomSession.fault_syllable_lost_to_another_window),
-        ("syllable twice on a click away from an open drop-down",
-         RandomSession.fault_syllable_twice_on_click_away),
-    ]:
-        there = KNOWN_FAULTS[key][cls.input_method]
-
-        def test(self, method=method, there=there, key=key):
-            if there == "sometimes":
-                self.skipTest(f"known fault, in some runs only: {key}")
-            method(self)
-
-        test.__doc__ = f"{'known fault' if there else 'no fault'}: {key}"
-        if there is True:
-            test = unittest.expectedFailure(test)
-        setattr(cls, "test_fault_" + method.__name__[len("fault_"):], test)
 
 
 def _seeds():
@@ -669,8 +594,6 @@ class Fcitx5RandomSessionTest(RandomSession, outside.TestCase):
     input_method = "fcitx5"
 
 
-_add_fault_cases(IbusRandomSessionTest)
-_add_fault_cases(Fcitx5RandomSessionTest)
 
 
 if __name__ == "__main__":
