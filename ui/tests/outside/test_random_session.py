@@ -594,7 +594,5 @@ class Fcitx5RandomSessionTest(RandomSession, outside.TestCase):
     input_method = "fcitx5"
 
 
-
-
 if __name__ == "__main__":
     unittest.main(verbosity=2)
