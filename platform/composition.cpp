@@ -6,7 +6,6 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
-#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 

@@ -53,12 +53,6 @@ bool TListBox::event(QEvent* event) {
     return QListWidget::event(event);
 }
 
-void TListBox::mousePressEvent(QMouseEvent* event) {
-    // A click chooses an entry: the search, and its syllable, end before it.
-    Composition::end(this);
-    QListWidget::mousePressEvent(event);
-}
-
 void TListBox::focusOutEvent(QFocusEvent* event) {
     Composition::focusLost(this, event);
     QListWidget::focusOutEvent(event);
