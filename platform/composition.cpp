@@ -164,6 +164,11 @@ void Composition::end(QWidget* control) {
     commitIn(control);
 }
 
+void Composition::endAny() {
+    if (theOne)
+        end(qobject_cast<QWidget*>(theOne->in_.data()));
+}
+
 // Commits the syllable the control shows, where no input method has.
 void Composition::commitIn(QWidget* control) {
     if (!composing(control))

@@ -39,6 +39,9 @@ public:
     // Ends the syllable being composed in the control where it is: the input method commits
     // it, or else it is committed here.
     static void end(QWidget* control);
+    // Ends the syllable being composed wherever it is, so that what acts on the fields (a
+    // button, however it was pressed) reads what they show.
+    static void endAny();
     // Whether an input method's repeat of a syllable that ended may still come, so that a
     // commit of the same text would be dropped.
     static bool awaitingRepeat();
