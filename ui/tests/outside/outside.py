@@ -24,7 +24,11 @@ sleeps for a fixed time):
   Desktop        keys(*names): real key presses, xdotool names ("Tab", "alt+Down", "r");
                  type(text): Latin text; composing(): the syllable the input method last
                  showed as being composed ("" when none), read from the session bus;
-                 use_input_method(name); program(path) -> App; log(name): a process's output.
+                 use_input_method(name); program(path) -> App; log(name): a process's output;
+                 keys_paced((key, ms), ...): keys at paces of their own, in one xdotool run;
+                 engine_pids(): the Hangul engine's processes; held_up(pids, seconds, send):
+                 send() while they are stopped (SIGSTOP, then SIGCONT); ibus_panel(): this
+                 process as ibus's panel, to read candidate lists and click candidates.
   App            find(role, name=None, description=None, within=None): the one control with
                  that AT-SPI role and accessible name/description, waited for (the window's
                  controls kept per program start). A role is an Atspi.Role value or the name
@@ -216,6 +220,50 @@ class Fcitx5:
                    "fcitx5 with its Hangul addon on the session bus", START_WAIT)
 
 INPUT_METHODS = {"ibus": Ibus, "fcitx5": Fcitx5}
+
+
+class IbusPanel:
+    """A panel on ibus's bus, in this process; its D-Bus calls are answered while waits run.
+    candidates(): the candidate list the engine last showed ([] once hidden);
+    click(index): a left click on a candidate of the page shown; set_property(key, on):
+    turns an engine property ("hanja_mode") on or off as the panel's menu does."""
+
+    def __init__(self, address):
+        os.environ["IBUS_ADDRESS"] = address
+        import gi
+
+        gi.require_version("IBus", "1.0")
+        from gi.repository import IBus
+
+        IBus.init()
+        self.IBus = IBus
+        self.bus = IBus.Bus()
+        if not self.bus.is_connected():
+            raise AssertionError(f"cannot reach ibus at {address}")
+        shown = self.shown = [[]]
+
+        class Panel(IBus.PanelService):
+            def do_update_lookup_table(self, table, visible):
+                shown[0] = [table.get_candidate(i).get_text()
+                            for i in range(table.get_number_of_candidates())] if visible else []
+
+            def do_hide_lookup_table(self):
+                shown[0] = []
+
+        self.service = Panel(connection=self.bus.get_connection(), object_path=IBus.PATH_PANEL)
+        self.bus.request_name(IBus.SERVICE_PANEL, IBus.BusNameFlag.REPLACE_EXISTING)
+        wait_until(lambda: self.bus.get_name_owner(IBus.SERVICE_PANEL)
+                   == self.bus.get_connection().get_unique_name(), "ibus to take the panel")
+
+    def candidates(self):
+        return self.shown[0]
+
+    def click(self, index):
+        self.service.candidate_clicked(index, 1, 0)
+
+    def set_property(self, key, on):
+        state = self.IBus.PropState.CHECKED if on else self.IBus.PropState.UNCHECKED
+        self.service.property_activate(key, state)
 
 
 # ----------------------------------------------------------------------------- the window
@@ -540,6 +588,52 @@ class Desktop:
     def type(self, text):
         """Types Latin text key by key."""
         self.run(["xdotool", "type", "--delay", "30", text])
+
+    def keys_paced(self, *paced):
+        """Presses keys at the paces given, in one run of xdotool: each (key, ms) waits that
+        many milliseconds after the key before the next (xdotool's --delay)."""
+        argv = ["xdotool"]
+        for name, delay in paced:
+            argv += ["key", "--delay", str(max(1, int(delay))), name]
+        self.run(argv)
+
+    def engine_pids(self):
+        """The processes of the input method's Hangul engine: ibus-engine-hangul (started by
+        ibus-daemon) or fcitx5, which composes in its own process."""
+        process = self.processes[self.input_method.name]
+        wanted = "ibus-engine-han" if self.input_method.name == "ibus" else "fcitx5"
+        found = []
+        for pid in [process.pid, *_descendants(process.pid)]:
+            try:
+                with open(f"/proc/{pid}/comm") as comm:
+                    if comm.read().strip() == wanted:
+                        found.append(pid)
+            except OSError:
+                pass
+        if not found:
+            raise AssertionError(f"no {wanted} process under {self.input_method.name}")
+        return found
+
+    def held_up(self, pids, seconds, send):
+        """Stops the processes (SIGSTOP, as a busy machine holds them up), calls send(), and
+        lets them go on (SIGCONT) once they have been stopped for the seconds given."""
+        stopped = time.monotonic()
+        for pid in pids:
+            os.kill(pid, signal.SIGSTOP)
+        try:
+            send()
+            wait_until(lambda: time.monotonic() - stopped >= seconds, "the hold-up to last")
+        finally:
+            for pid in pids:
+                os.kill(pid, signal.SIGCONT)
+
+    def ibus_panel(self):
+        """This process as ibus's panel (the harness's ibus-daemon runs none): it is shown the
+        candidate lists and clicks candidates as a panel's window does, by IBus's
+        CandidateClicked, which the daemon hands to the engine of the focused input context."""
+        if getattr(self, "_ibus_panel", None) is None:
+            self._ibus_panel = IbusPanel(self.env["IBUS_ADDRESS"])
+        return self._ibus_panel
 
     def program(self, path, args=(), name="program"):
         """Starts a program; name tells its log apart when another runs beside it."""

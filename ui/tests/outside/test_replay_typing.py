@@ -1,0 +1,234 @@
+"""Typing as it reaches a program on a real desktop, replayed from outside beside plain Qt's edit
+field (plain_qt) on the same desktop, with ibus and with fcitx5:
+
+- keys faster than the input method answers: a burst 1 ms apart (a key macro, a remote
+  desktop), keys 40 ms apart while the Hangul engine's process is held up, and keys 30 ms
+  apart while the program itself is held up: the text must be what the keys spell, as in
+  plain Qt, and a list's search must find what they spell;
+- a Hanja candidate chosen from the keyboard, and (ibus) one clicked in Hanja mode, as the
+  panel's candidate window does: the Hanja replaces the syllable;
+- a choice field's drop-down opened through its accessibility action while another program
+  is active: that program keeps the keyboard, as with plain Qt's.
+
+The text expected is what the keys spell on the 2-set keyboard (hangul.py); the same keys
+typed into plain Qt's field must spell it too, which shows the engine agrees."""
+
+import os
+import unittest
+
+import hangul
+import outside
+
+BURST, CALM = 1, 30  # ms between keys
+
+# Keys into an edit field: (name, keys, ms apart, tries, how the keys are held up), each try
+# spelled exactly. Held up: None, "engine" (its process stopped for 0.2 s as the keys are
+# sent), or "program" (the program's stopped for 0.6 s). Tries: the fault showed in 13 of 16
+# tries (다동) and 6 of 8 (전기실) at 1 ms.
+SEQUENCES = [
+    ("gaga_burst", "r k r k", BURST, 2, None),
+    ("consonant_deleted_burst", "r BackSpace", BURST, 2, None),
+    ("syllable_deleted_burst", "r k BackSpace BackSpace", BURST, 2, None),
+    ("dadong_burst", "e k e h d", BURST, 4, None),
+    ("jeongisil_burst", "w j s r l t l f", BURST, 4, None),
+    ("gaga_engine_held_up", "r k r k", 40, 1, "engine"),
+    ("consonant_deleted_engine_held_up", "r BackSpace", 40, 1, "engine"),
+    ("syllable_deleted_engine_held_up", "r k BackSpace BackSpace", 40, 1, "engine"),
+    ("dadong_engine_held_up", "e k e h d", 40, 1, "engine"),
+    ("final_deleted_program_held_up", "r k e BackSpace", 30, 1, "program"),
+    ("syllable_deleted_program_held_up", "r k BackSpace BackSpace", 30, 1, "program"),
+]
+HOLD_UP = {"engine": 0.2, "program": 0.6}  # seconds
+MARK = "1"  # typed before and after the keys: once the last shows, every key before was handled
+
+# Keys the user types to convert a syllable with the keyboard (F9 is the Hanja key of both
+# engines; a number picks a candidate of the list), and the candidate they pick.
+HANJA_KEYS = [("first", ("g", "k", "s"), "1", 0), ("second", ("g", "k", "s"), "2", 1)]
+
+
+class ReplayTyping:
+    def setUp(self):
+        if self.input_method == "ibus":
+            self.desktop.run(["ibus", "engine", "hangul"])  # Hangul mode, whatever came before
+        super().setUp()
+        path = os.environ.get("PLAIN_QT") or os.path.join(
+            os.path.dirname(self.program_path), "plain_qt")
+        self.plain = self.desktop.program(path, name="plain_qt")
+        self.addCleanup(self.plain.stop)
+        window = self.desktop.output(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                      str(self.plain.process.pid)]).split()[0]
+        self.desktop.run(["xdotool", "windowsize", "--sync", window, "300", "110",
+                          "windowmove", "--sync", window, "0", "760"])
+        self.plain_box = self.plain.find("combo box")
+        self.plain_field = self.plain.child(self.plain_box, "text")
+        self.free = self.app.control("free-text box")
+
+    # Typing -------------------------------------------------------------------------------
+
+    def start_in(self, app, field):
+        """Empties the field and types MARK into it; plain Qt's field completes no item on
+        it (its items are 가동, 나동, 본관)."""
+        app.click(field)
+        outside.wait_until(lambda: app.is_focused(field), f"{app.name}'s field focused")
+        self.desktop.keys("ctrl+a", "BackSpace", MARK)
+        app.expect(lambda: app.value(field), MARK, f"{app.name}'s field emptied, then {MARK}")
+
+    def type_into(self, app, field, keys, pace, held):
+        """Types MARK, the keys, then MARK again; returns what the field reads once the last
+        MARK shows."""
+        self.start_in(app, field)
+
+        def send():
+            self.desktop.keys_paced(*((key, pace) for key in keys))
+
+        if held == "engine":
+            self.desktop.held_up(self.desktop.engine_pids(), HOLD_UP[held], send)
+        elif held == "program":
+            self.desktop.held_up([app.process.pid], HOLD_UP[held], send)
+        else:
+            send()
+        self.desktop.keys(MARK)
+        return self.settled(app, field)
+
+    def settled(self, app, field):
+        """What the field reads once its text ends with MARK typed last and nothing is
+        composed."""
+        return outside.wait_until(
+            lambda: [v for v in [app.value(field)] if v.endswith(MARK) and len(v) > 1
+                     and not self.desktop.composing()],
+            f"{app.name}'s field to end with {MARK}")[0]
+
+    def spelled(self, keys):
+        return MARK + hangul.spell(keys) + MARK
+
+    def check_sequence(self, keys, pace, tries, held):
+        keys = keys.split()
+        expected = self.spelled(keys)
+        how = f"{' '.join(keys)}, {pace} ms apart" + (f", {held} held up" if held else "")
+        for attempt in range(tries):
+            plain = self.type_into(self.plain, self.plain_field, keys, pace, held)
+            ours = self.type_into(self.app, self.free, keys, pace, held)
+            self.assertEqual((ours, plain), (expected, expected),
+                             f"{self.input_method}, try {attempt + 1}: {how}: "
+                             f"(free-text box, plain Qt's field)")
+
+    # Cases --------------------------------------------------------------------------------
+
+    def test_a_burst_in_a_list_searches_for_what_it_spells(self):
+        """닫힌 문 and 다동 1 filed; 다동 typed into the work pool 1, 3 and 5 ms apart must
+        select 다동 1 each time."""
+        lines = [("닫힌 문", "e k e g l s space a n s"), ("다동 1", "e k e h d space 1")]
+        pool = self.app.control("work pool")
+        for filed, (line, keys) in enumerate(lines, 1):
+            self.app.click(self.free)
+            self.desktop.keys("ctrl+a", "BackSpace", *keys.split())
+            self.app.click(self.app.control("free-text file button"))
+            self.app.expect(lambda: self.app.items(pool)[filed - 1:], [line], f"{line} filed")
+        other = self.app.control("complaint record")
+        for pace in (1, 3, 5):
+            self.app.click(other)  # away and back: the next search starts afresh
+            self.app.click(pool)
+            outside.wait_until(lambda: self.app.is_focused(pool), "the work pool focused")
+            self.desktop.keys_paced(*((key, pace) for key in "e k e h d".split()))
+            self.app.expect(lambda: self.app.selected(pool), ["다동 1"],
+                            f"{self.input_method}: work pool after 다동 typed {pace} ms apart")
+
+    def pick_hanja_with_keys(self, keys, number, index):
+        candidate = hangul.hanja(hangul.spell(keys))[index]
+        results = []
+        for app, field in ((self.plain, self.plain_field), (self.app, self.free)):
+            self.start_in(app, field)
+            self.desktop.keys(*keys)
+            app.expect(self.desktop.composing, hangul.spell(keys), f"{app.name}: composing")
+            self.desktop.keys("F9", number, MARK)
+            results.append(self.settled(app, field))
+        self.assertEqual(results, [MARK + candidate + MARK] * 2,
+                         f"{self.input_method}: {' '.join(keys)} F9 {number} (plain Qt's "
+                         f"field, free-text box)")
+
+    def test_a_hanja_candidate_clicked_in_hanja_mode_replaces_the_syllable(self):
+        """ibus-hangul's Hanja mode shows the candidates of the syllable being composed as it
+        is typed; a click on one (the panel's CandidateClicked) clears the syllable and
+        commits the Hanja: 한 typed, 韓 clicked, the field reads 韓."""
+        if self.input_method != "ibus":
+            self.skipTest("fcitx5 is run without a panel to click, and its input contexts "
+                          "take candidate choices only from the program that owns them")
+        panel = self.desktop.ibus_panel()
+        keys = ("g", "k", "s")
+        results = []
+        for app, field in ((self.plain, self.plain_field), (self.app, self.free)):
+            self.start_in(app, field)
+            panel.set_property("hanja_mode", True)
+            try:
+                self.desktop.keys(*keys)
+                app.expect(self.desktop.composing, "한", f"{app.name}: composing")
+                shown = outside.wait_until(lambda: panel.candidates(),
+                                           "the Hanja candidates of 한")
+                self.assertEqual(shown[:2], hangul.hanja("한")[:2], "the candidates of 한")
+                panel.click(0)
+                outside.wait_until(lambda: not self.desktop.composing(),
+                                   "the syllable to end on the click")
+            finally:
+                panel.set_property("hanja_mode", False)
+            self.desktop.keys(MARK)
+            results.append(self.settled(app, field))
+        self.assertEqual(results, [MARK + "韓" + MARK] * 2,
+                         "ibus: 한 in Hanja mode, 韓 clicked (plain Qt's field, free-text box)")
+
+    def test_the_drop_down_opened_by_its_action_leaves_the_keyboard_to_the_active_program(
+            self):
+        """With the program active, plain Qt's drop-down opened through AT-SPI (ShowMenu)
+        leaves the keyboard to the program; the same for the building field's drop-down
+        opened while plain Qt's window is active: keys typed go on reaching plain Qt."""
+        cases = [(self.app, self.free, self.plain, self.plain_box),
+                 (self.plain, self.plain_field, self.app, self.app.find("combo box", "건물"))]
+        for active, field, opened, box in cases:
+            self.start_in(active, field)
+            outside.wait_until(lambda: active._has_state(active.window, "active"),
+                               f"{active.name}'s window active")
+            choices = opened.child(box, "list")
+            opened.do_action(box, "ShowMenu")
+            outside.wait_until(lambda: opened.is_showing(choices),
+                               f"{opened.name}'s drop-down opened by ShowMenu")
+            self.desktop.keys("a", "k", MARK)
+            active.expect(lambda: active.value(field), MARK + "마" + MARK,
+                          f"{self.input_method}: {active.name}'s field after keys typed with "
+                          f"{opened.name}'s drop-down opened by ShowMenu")
+            self.assertTrue(active._has_state(active.window, "active"),
+                            f"{active.name}'s window active")
+            self.assertFalse(opened._has_state(opened.window, "active"),
+                             f"{opened.name}'s window active")
+            opened.do_action(box, "ShowMenu")
+            outside.wait_until(lambda: not opened.is_showing(choices),
+                               f"{opened.name}'s drop-down closed by ShowMenu again")
+
+
+def _add_cases():
+    for name, keys, pace, tries, held in SEQUENCES:
+        def test(self, args=(keys, pace, tries, held)):
+            self.check_sequence(*args)
+
+        test.__doc__ = (f"{keys}, {pace} ms apart" + (f", {held} held up" if held else "")
+                        + f": spelled as in plain Qt ({tries} tries)")
+        setattr(ReplayTyping, f"test_{name}", test)
+    for name, keys, number, index in HANJA_KEYS:
+        def test(self, args=(keys, number, index)):
+            self.pick_hanja_with_keys(*args)
+
+        test.__doc__ = f"{''.join(keys)}, F9, {number}: candidate {number} replaces it"
+        setattr(ReplayTyping, f"test_hanja_{name}_candidate_by_number", test)
+
+
+_add_cases()
+
+
+class IbusReplayTypingTest(ReplayTyping, outside.TestCase):
+    input_method = "ibus"
+
+
+class Fcitx5ReplayTypingTest(ReplayTyping, outside.TestCase):
+    input_method = "fcitx5"
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
