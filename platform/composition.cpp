@@ -13,6 +13,15 @@ namespace {
 
 Composition* theOne = nullptr;
 
+// The property naming the control that shows a receiver's input method text.
+constexpr char ShownIn[] = "elecCompositionShownIn";
+
+// The control that shows the input method text sent to the receiver.
+QObject* shownIn(QObject* receiver) {
+    const QVariant to = receiver->property(ShownIn);
+    return to.isValid() ? to.value<QObject*>() : receiver;
+}
+
 // ibus-hangul 1.5.4 (ibus 1.5.27, Qt 6.4.2) repeats the commit a D-Bus round trip after Qt's
 // reset; a second is many of those on a loaded machine.
 constexpr qint64 RepeatWindow = 1000; // ms
@@ -46,15 +55,26 @@ Composition::~Composition() {
         theOne = nullptr;
 }
 
+// The X server tells each window of ours when the keyboard focus leaves it or comes to it; Qt
+// itself acts on a focus out only 100 ms later, in case the focus comes back (Qt 6.4.2 and
+// 6.8.2), and an input method may take the syllable away in between.
 bool Composition::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t")
         return false;
-    // An X event begins with its type, the top bit telling whether another client sent it.
-    constexpr quint8 xcbKeyPress = 2;
-    seesKeys_ = true;
-    if ((*static_cast<const quint8*>(message) & 0x7f) == xcbKeyPress)
-        keySinceShown_ = true;
+    // A focus event: its type (the top bit tells whether another client sent it), then the
+    // detail; the focus merely passing under the pointer says nothing of the keyboard.
+    constexpr quint8 xcbFocusIn = 9;
+    constexpr quint8 xcbFocusOut = 10;
+    constexpr quint8 detailPointer = 5;
+    const auto* event = static_cast<const quint8*>(message);
+    const quint8 type = event[0] & 0x7f;
+    if ((type == xcbFocusIn || type == xcbFocusOut) && event[1] != detailPointer)
+        keyboardAway_ = type == xcbFocusOut;
     return false;
+}
+
+void Composition::showsFor(QObject* from, QObject* to) {
+    from->setProperty(ShownIn, QVariant::fromValue(to));
 }
 
 bool Composition::composing(const QObject* control) {
@@ -104,22 +124,20 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
         if (repeat)
             return true;
     }
-    const bool there = receiver == in_;
-    // An input method takes a syllable away without committing it when another program's
-    // window takes the keyboard: ibus and fcitx5 clear it there before the window even hears
-    // that it lost the focus, and commit it nowhere (ibus 1.5.27 and 1.5.32 with ibus-hangul
-    // 1.5.4 and 1.5.5; fcitx5 5.0.21 with fcitx5-hangul 5.0.10; Qt 6.4.2 and 6.8.2), so it was
-    // lost. A user takes one away with a key (Backspace, Esc): where the X server's keys are
-    // seen, a syllable cleared with no key pressed since it showed is committed where it is.
-    if (seesKeys_ && !keySinceShown_ && there && !shown_.isEmpty() && commit.isEmpty() &&
-        preedit.isEmpty()) {
+    QObject* control = shownIn(receiver);
+    const bool there = control == in_;
+    // An input method takes a syllable away without committing it anywhere when another
+    // program's window takes the keyboard, so it is committed where it showed; a syllable
+    // cleared while the keyboard is still ours (Backspace, Esc, a Hanja candidate chosen, a
+    // field emptied) is gone, as in plain Qt. ibus 1.5.27/1.5.32 and fcitx5 5.0.21 clear it
+    // after the X server's focus out but before Qt's (Qt 6.4.2 and 6.8.2, X11); on Wayland
+    // (sway 1.7) both commit it themselves.
+    if (keyboardAway_ && there && !shown_.isEmpty() && commit.isEmpty() && preedit.isEmpty()) {
         QInputMethodEvent kept;
         kept.setCommitString(shown_);
         QCoreApplication::sendEvent(receiver, &kept);
         return true;
     }
-    if (!preedit.isEmpty() && (!there || preedit != shown_))
-        keySinceShown_ = false;
     if (commitOnly && !commit.isEmpty() && there && commit == shown_) {
         ended_ = commit;
         sinceEnded_.start();
@@ -127,7 +145,7 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     // ibus clears the composing text in an event of its own before it commits the syllable.
     endsSyllable_ = !commit.isEmpty() && there && unended_;
     unended_ = !preedit.isEmpty() || (commit.isEmpty() && there && unended_);
-    in_ = receiver;
+    in_ = control;
     shown_ = preedit;
     return false;
 }
