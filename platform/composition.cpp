@@ -1,5 +1,7 @@
 #include "composition.h"
 
+#include "input_fixes.h"
+
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -96,11 +98,11 @@ bool Composition::awaitingRepeat() {
 // reset by committing the syllable again, into whatever has the focus by then (the same field
 // after a click in it, or the next field, list or button). If the next input method event
 // anywhere commits the same text with nothing composed in between, it is that repeat, and it
-// is dropped. An input method's own commit of a typed syllable clears the composing text first
-// (ibus) or comes with the next composition (fcitx5), and new typing always composes before it
-// commits, so no typed text matches. Measured with Qt 6.4.2, ibus 1.5.27 and ibus-hangul
-// 1.5.4; with Qt 6.8.2, ibus 1.5.32 and ibus-hangul 1.5.5 no repeat came in the same outside
-// tests, so there nothing is dropped.
+// is dropped (work-around "repeat"). An input method's own commit of a typed syllable clears the
+// composing text first (ibus) or comes with the next composition (fcitx5), and new typing always
+// composes before it commits, so no typed text matches. Measured with Qt 6.4.2, ibus 1.5.27 and
+// ibus-hangul 1.5.4; with Qt 6.8.2, ibus 1.5.32 and ibus-hangul 1.5.5 no repeat came in the same
+// outside tests, so there nothing is dropped.
 //
 // A repeat answers the reset that followed the commit, so it comes before the input method's
 // answer to any later key: the memory of the ended syllable ends at the next input method
@@ -119,20 +121,20 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     const QString& preedit = input.preeditString();
     const bool commitOnly = preedit.isEmpty() && replacesNothing(input);
     if (!commit.isEmpty() || !preedit.isEmpty()) {
-        const bool repeat = commitOnly && awaitingRepeat() && commit == ended_;
+        const bool repeat =
+            commitOnly && awaitingRepeat() && commit == ended_ && inputFixOn(InputFix::Repeat);
         ended_.clear();
         if (repeat)
             return true;
     }
     QObject* control = shownIn(receiver);
     const bool there = control == in_;
-    // An input method takes a syllable away without committing it anywhere when another
-    // program's window takes the keyboard, so it is committed where it showed; a syllable
-    // cleared while the keyboard is still ours (Backspace, Esc, a Hanja candidate chosen, a
-    // field emptied) is gone, as in plain Qt. ibus 1.5.27/1.5.32 and fcitx5 5.0.21 clear it
-    // after the X server's focus out but before Qt's (Qt 6.4.2 and 6.8.2, X11); on Wayland
-    // (sway 1.7) both commit it themselves.
-    if (keyboardAway_ && there && !shown_.isEmpty() && commit.isEmpty() && preedit.isEmpty()) {
+    // A syllable cleared without a commit once the keyboard has gone to another program was
+    // taken away by the input method (work-around "away"); cleared while the keyboard is
+    // ours (Backspace, Esc, a Hanja candidate chosen, a field emptied), it is gone as in
+    // plain Qt. The input methods clear it after the X server's focus out, before Qt's.
+    if (keyboardAway_ && there && !shown_.isEmpty() && commit.isEmpty() && preedit.isEmpty() &&
+        inputFixOn(InputFix::Away)) {
         QInputMethodEvent kept;
         kept.setCommitString(shown_);
         QCoreApplication::sendEvent(receiver, &kept);
@@ -151,8 +153,9 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
 }
 
 void Composition::focusLost(QWidget* control, const QFocusEvent* event) {
-    if (!composing(control))
+    if (!composing(control) || !inputFixOn(InputFix::FocusOut))
         return;
+    // Work-around "focus-out".
     // Qt asks the input method to commit before the focus moves on within the window, but not
     // when a popup (a choice field's drop-down) takes it: ask now, while the control has it.
     // Neither this nor the wait for fcitx5 below is needed by the outside tests on Qt 6.4.2 or
@@ -197,16 +200,17 @@ void Composition::commitIn(QWidget* control) {
 }
 
 // A press in the field where a syllable is composed ends it where it is, before the press
-// moves the cursor or opens a menu. Qt's edit fields open no context menu while a syllable is
-// composed and hand the right click to the input method instead, so the menu would not open
-// and the syllable would be committed twice (measured: Qt 6.4.2 and Qt 6.8.2, with ibus and
-// with fcitx5). A left click in the text moves the cursor under the syllable, and fcitx5
+// moves the cursor or opens a menu (work-around "press"). Qt's edit fields open no context menu
+// while a syllable is composed and hand the right click to the input method instead, so the menu
+// would not open and the syllable would be committed twice (measured: Qt 6.4.2 and Qt 6.8.2, with
+// ibus and with fcitx5). A left click in the text moves the cursor under the syllable, and fcitx5
 // 5.0.21 with fcitx5-hangul 5.0.10 (Qt 6.4.2) commits it there at the next key: 퍼 composed at
 // the end of 형광등 and a click between 광 and 등 gave 형광퍼등.
 void Composition::pressed(QObject* receiver) {
     auto* field = qobject_cast<QWidget*>(in_.data());
     auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!composing(field) || !widget || QGuiApplication::focusObject() != field ||
+    if (!inputFixOn(InputFix::Press) || !composing(field) || !widget ||
+        QGuiApplication::focusObject() != field ||
         !(field == widget || field->isAncestorOf(widget)))
         return;
     end(field);

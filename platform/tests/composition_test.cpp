@@ -72,6 +72,8 @@ private slots:
     void aSyllableClearedAsTheKeyboardLeavesIsKept_data();
     void aSyllableClearedAsTheKeyboardLeavesIsKept();
     void eventsTheDropDownHandsOnAreTheBoxs();
+    void plainInputTurnsTheWorkAroundsOff_data();
+    void plainInputTurnsTheWorkAroundsOff();
 
 private:
     std::unique_ptr<QWidget> window;
@@ -328,6 +330,39 @@ void CompositionTest::eventsTheDropDownHandsOnAreTheBoxs() {
     box->setEditText("");
     sendToInputMethod(box->view(), "", "다");
     QCOMPARE(box->currentText(), QString());
+}
+
+// ELEC_PLAIN_INPUT turns the named work-arounds off, or all of them, and no other.
+void CompositionTest::plainInputTurnsTheWorkAroundsOff_data() {
+    QTest::addColumn<QByteArray>("plain");
+    QTest::addColumn<QString>("away");     // a syllable cleared as the keyboard leaves
+    QTest::addColumn<QString>("repeated"); // a syllable ended, then its repeat
+    QTest::newRow("none off") << QByteArray() << "가동"
+                              << "동";
+    QTest::newRow("away off") << QByteArray("away") << "가"
+                              << "동";
+    QTest::newRow("repeat and press off") << QByteArray("press,repeat") << "가동"
+                                          << "동동";
+    QTest::newRow("all off") << QByteArray("all") << "가"
+                             << "동동";
+}
+
+void CompositionTest::plainInputTurnsTheWorkAroundsOff() {
+    QFETCH(QByteArray, plain);
+    QFETCH(QString, away);
+    QFETCH(QString, repeated);
+    qputenv("ELEC_PLAIN_INPUT", plain);
+    first->setText("가");
+    sendToInputMethod(first, "동");
+    xFocus(xFocusOut);
+    sendToInputMethod(first, "");
+    xFocus(xFocusIn);
+    sendToInputMethod(second, "동");
+    Composition::end(second);
+    sendToInputMethod(second, "", "동");
+    qunsetenv("ELEC_PLAIN_INPUT");
+    QCOMPARE(first->text(), away);
+    QCOMPARE(second->text(), repeated);
 }
 
 int main(int argc, char* argv[]) {
