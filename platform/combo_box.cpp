@@ -26,6 +26,7 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     // nothing (fcitx5 5.0.21) or showed only once the list closed (ibus 1.5.27, Qt 6.4.2).
     // The list hands the input method on to the edit part, as if the drop-down were closed.
     view()->installEventFilter(this);
+    Composition::showsFor(view(), this);
 }
 
 void TComboBox::showPopup() {
@@ -47,8 +48,13 @@ void TComboBox::showPopup() {
 }
 
 bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view() &&
-        (event->type() == QEvent::InputMethod || event->type() == QEvent::InputMethodQuery)) {
+    // Handed on directly, not sent again, so that the application sees each input method
+    // event once, at the list, and records it as the box's (see the constructor).
+    if (watched == view() && event->type() == QEvent::InputMethod) {
+        inputMethodEvent(static_cast<QInputMethodEvent*>(event));
+        return true;
+    }
+    if (watched == view() && event->type() == QEvent::InputMethodQuery) {
         QCoreApplication::sendEvent(this, event);
         return true;
     }

@@ -1,5 +1,7 @@
 #include "composition.h"
 
+#include "input_fixes.h"
+
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -12,6 +14,15 @@
 namespace {
 
 Composition* theOne = nullptr;
+
+// The property naming the control that shows a receiver's input method text.
+constexpr char ShownIn[] = "elecCompositionShownIn";
+
+// The control that shows the input method text sent to the receiver.
+QObject* shownIn(QObject* receiver) {
+    const QVariant to = receiver->property(ShownIn);
+    return to.isValid() ? to.value<QObject*>() : receiver;
+}
 
 // ibus-hangul 1.5.4 (ibus 1.5.27, Qt 6.4.2) repeats the commit a D-Bus round trip after Qt's
 // reset; a second is many of those on a loaded machine.
@@ -46,15 +57,26 @@ Composition::~Composition() {
         theOne = nullptr;
 }
 
+// The X server tells each window of ours when the keyboard focus leaves it or comes to it; Qt
+// itself acts on a focus out only 100 ms later, in case the focus comes back (Qt 6.4.2 and
+// 6.8.2), and an input method may take the syllable away in between.
 bool Composition::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t")
         return false;
-    // An X event begins with its type, the top bit telling whether another client sent it.
-    constexpr quint8 xcbKeyPress = 2;
-    seesKeys_ = true;
-    if ((*static_cast<const quint8*>(message) & 0x7f) == xcbKeyPress)
-        keySinceShown_ = true;
+    // A focus event: its type (the top bit tells whether another client sent it), then the
+    // detail; the focus merely passing under the pointer says nothing of the keyboard.
+    constexpr quint8 xcbFocusIn = 9;
+    constexpr quint8 xcbFocusOut = 10;
+    constexpr quint8 detailPointer = 5;
+    const auto* event = static_cast<const quint8*>(message);
+    const quint8 type = event[0] & 0x7f;
+    if ((type == xcbFocusIn || type == xcbFocusOut) && event[1] != detailPointer)
+        keyboardAway_ = type == xcbFocusOut;
     return false;
+}
+
+void Composition::showsFor(QObject* from, QObject* to) {
+    from->setProperty(ShownIn, QVariant::fromValue(to));
 }
 
 bool Composition::composing(const QObject* control) {
@@ -76,11 +98,11 @@ bool Composition::awaitingRepeat() {
 // reset by committing the syllable again, into whatever has the focus by then (the same field
 // after a click in it, or the next field, list or button). If the next input method event
 // anywhere commits the same text with nothing composed in between, it is that repeat, and it
-// is dropped. An input method's own commit of a typed syllable clears the composing text first
-// (ibus) or comes with the next composition (fcitx5), and new typing always composes before it
-// commits, so no typed text matches. Measured with Qt 6.4.2, ibus 1.5.27 and ibus-hangul
-// 1.5.4; with Qt 6.8.2, ibus 1.5.32 and ibus-hangul 1.5.5 no repeat came in the same outside
-// tests, so there nothing is dropped.
+// is dropped (work-around "repeat"). An input method's own commit of a typed syllable clears the
+// composing text first (ibus) or comes with the next composition (fcitx5), and new typing always
+// composes before it commits, so no typed text matches. Measured with Qt 6.4.2, ibus 1.5.27 and
+// ibus-hangul 1.5.4; with Qt 6.8.2, ibus 1.5.32 and ibus-hangul 1.5.5 no repeat came in the same
+// outside tests, so there nothing is dropped.
 //
 // A repeat answers the reset that followed the commit, so it comes before the input method's
 // answer to any later key: the memory of the ended syllable ends at the next input method
@@ -99,27 +121,25 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     const QString& preedit = input.preeditString();
     const bool commitOnly = preedit.isEmpty() && replacesNothing(input);
     if (!commit.isEmpty() || !preedit.isEmpty()) {
-        const bool repeat = commitOnly && awaitingRepeat() && commit == ended_;
+        const bool repeat =
+            commitOnly && awaitingRepeat() && commit == ended_ && inputFixOn(InputFix::Repeat);
         ended_.clear();
         if (repeat)
             return true;
     }
-    const bool there = receiver == in_;
-    // An input method takes a syllable away without committing it when another program's
-    // window takes the keyboard: ibus and fcitx5 clear it there before the window even hears
-    // that it lost the focus, and commit it nowhere (ibus 1.5.27 and 1.5.32 with ibus-hangul
-    // 1.5.4 and 1.5.5; fcitx5 5.0.21 with fcitx5-hangul 5.0.10; Qt 6.4.2 and 6.8.2), so it was
-    // lost. A user takes one away with a key (Backspace, Esc): where the X server's keys are
-    // seen, a syllable cleared with no key pressed since it showed is committed where it is.
-    if (seesKeys_ && !keySinceShown_ && there && !shown_.isEmpty() && commit.isEmpty() &&
-        preedit.isEmpty()) {
+    QObject* control = shownIn(receiver);
+    const bool there = control == in_;
+    // A syllable cleared without a commit once the keyboard has gone to another program was
+    // taken away by the input method (work-around "away"); cleared while the keyboard is
+    // ours (Backspace, Esc, a Hanja candidate chosen, a field emptied), it is gone as in
+    // plain Qt. The input methods clear it after the X server's focus out, before Qt's.
+    if (keyboardAway_ && there && !shown_.isEmpty() && commit.isEmpty() && preedit.isEmpty() &&
+        inputFixOn(InputFix::Away)) {
         QInputMethodEvent kept;
         kept.setCommitString(shown_);
         QCoreApplication::sendEvent(receiver, &kept);
         return true;
     }
-    if (!preedit.isEmpty() && (!there || preedit != shown_))
-        keySinceShown_ = false;
     if (commitOnly && !commit.isEmpty() && there && commit == shown_) {
         ended_ = commit;
         sinceEnded_.start();
@@ -127,14 +147,15 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     // ibus clears the composing text in an event of its own before it commits the syllable.
     endsSyllable_ = !commit.isEmpty() && there && unended_;
     unended_ = !preedit.isEmpty() || (commit.isEmpty() && there && unended_);
-    in_ = receiver;
+    in_ = control;
     shown_ = preedit;
     return false;
 }
 
 void Composition::focusLost(QWidget* control, const QFocusEvent* event) {
-    if (!composing(control))
+    if (!composing(control) || !inputFixOn(InputFix::FocusOut))
         return;
+    // Work-around "focus-out".
     // Qt asks the input method to commit before the focus moves on within the window, but not
     // when a popup (a choice field's drop-down) takes it: ask now, while the control has it.
     // Neither this nor the wait for fcitx5 below is needed by the outside tests on Qt 6.4.2 or
@@ -179,16 +200,17 @@ void Composition::commitIn(QWidget* control) {
 }
 
 // A press in the field where a syllable is composed ends it where it is, before the press
-// moves the cursor or opens a menu. Qt's edit fields open no context menu while a syllable is
-// composed and hand the right click to the input method instead, so the menu would not open
-// and the syllable would be committed twice (measured: Qt 6.4.2 and Qt 6.8.2, with ibus and
-// with fcitx5). A left click in the text moves the cursor under the syllable, and fcitx5
+// moves the cursor or opens a menu (work-around "press"). Qt's edit fields open no context menu
+// while a syllable is composed and hand the right click to the input method instead, so the menu
+// would not open and the syllable would be committed twice (measured: Qt 6.4.2 and Qt 6.8.2, with
+// ibus and with fcitx5). A left click in the text moves the cursor under the syllable, and fcitx5
 // 5.0.21 with fcitx5-hangul 5.0.10 (Qt 6.4.2) commits it there at the next key: 퍼 composed at
 // the end of 형광등 and a click between 광 and 등 gave 형광퍼등.
 void Composition::pressed(QObject* receiver) {
     auto* field = qobject_cast<QWidget*>(in_.data());
     auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!composing(field) || !widget || QGuiApplication::focusObject() != field ||
+    if (!inputFixOn(InputFix::Press) || !composing(field) || !widget ||
+        QGuiApplication::focusObject() != field ||
         !(field == widget || field->isAncestorOf(widget)))
         return;
     end(field);

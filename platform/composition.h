@@ -14,14 +14,23 @@ class QWidget;
 // The application object makes it; the fields and lists ask it, so that a syllable ends up in
 // its control exactly once whatever takes the focus away.
 //
-// Qt asks the input method to commit when the focus moves (and when the window is
-// deactivated); where none does (or none is running), the syllable is committed here, so a
-// click on a button never loses it. Some input methods commit the same syllable a second time
-// a moment later (ibus-hangul when Qt resets it after committing; fcitx5 when the window loses
-// the focus): that repeat is dropped wherever it lands. The syllable is committed where it
-// is when its field is clicked, so that a click neither moves it nor keeps the context menu
-// shut, and when an input method clears it unasked, as ibus and fcitx5 do when another
-// program's window takes the keyboard.
+// | state           | event                                        | then                       |
+// |-----------------|----------------------------------------------|----------------------------|
+// | any             | C shows P being composed                     | composing P in C           |
+// | composing S in C| C commits S with nothing composed after it   | ended S (a repeat may come)|
+// | composing S in C| C commits S and composes on (a re-split final)| composing in C; S ended |
+// | composing S in C| C cleared, the keyboard still in our windows | nothing (as plain Qt)      |
+// | composing S in C| C cleared, the keyboard gone to another      | S committed in C; nothing  |
+// |                 | program (X focus left all our windows)       |                            |
+// | composing S in C| C loses the focus, or is pressed             | S committed in C; ended S  |
+// | ended S         | a commit of S anywhere, nothing in between   | dropped; nothing           |
+// | ended S         | any other input method event, a key that     | that event as above        |
+// |                 | passed the input method, or RepeatWindow     |                            |
+//
+// Qt asks the input method to commit when the focus moves within the window; where none does
+// (or none is running), the syllable is committed here, so a click on a button never loses it.
+// Events a control hands on to another that shows its text (an open drop-down's list to its
+// box) are recorded as the other's.
 class Composition : public QObject, public QAbstractNativeEventFilter {
 public:
     // Watches the application's events from now on.
@@ -42,11 +51,14 @@ public:
     // Ends the syllable being composed wherever it is, so that what acts on the fields (a
     // button, however it was pressed) reads what they show.
     static void endAny();
+    // Input method events sent to `from` are shown by `to`, which `from` hands them on to
+    // directly: the record takes them as `to`'s.
+    static void showsFor(QObject* from, QObject* to);
     // Whether an input method's repeat of a syllable that ended may still come, so that a
     // commit of the same text would be dropped.
     static bool awaitingRepeat();
 
-    // Sees the window system's events before Qt hands keys to the input method.
+    // Sees the window system's focus events as they come, before Qt acts on them.
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 protected:
@@ -60,8 +72,7 @@ private:
     QString shown_;        // the syllable in_ shows as being composed
     bool unended_ = false; // a syllable composed in in_ is not committed yet
     bool endsSyllable_ = false;
-    bool seesKeys_ = false;     // the window system's key presses reach nativeEventFilter
-    bool keySinceShown_ = true; // a key was pressed since in_ last showed a new syllable
+    bool keyboardAway_ = false; // the X server moved the keyboard focus out of our windows
     QString ended_;             // a composition just ended with this commit
     QElapsedTimer sinceEnded_;
 };

@@ -4,10 +4,12 @@
 // followed already, or new text, and which control shows a syllable after it.
 
 #include "platform/application.h"
+#include "platform/combo_box.h"
 #include "platform/composition.h"
 #include "platform/edit.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QTest>
@@ -66,9 +68,12 @@ private slots:
     void aClickInTheFieldEndsTheSyllableWhereItIs_data();
     void aClickInTheFieldEndsTheSyllableWhereItIs();
     // Before any X event: offscreen, the record sees none until the test hands it some.
-    void withoutTheXServersKeysAClearedSyllableIsGone();
-    void aSyllableTakenAwayWithoutAKeyIsKept_data();
-    void aSyllableTakenAwayWithoutAKeyIsKept();
+    void withoutTheXServersFocusAClearedSyllableIsGone();
+    void aSyllableClearedAsTheKeyboardLeavesIsKept_data();
+    void aSyllableClearedAsTheKeyboardLeavesIsKept();
+    void eventsTheDropDownHandsOnAreTheBoxs();
+    void plainInputTurnsTheWorkAroundsOff_data();
+    void plainInputTurnsTheWorkAroundsOff();
 
 private:
     std::unique_ptr<QWidget> window;
@@ -192,64 +197,172 @@ void CompositionTest::aClickInTheFieldEndsTheSyllableWhereItIs() {
 
 namespace {
 
-// Hands the record an X event of the given type, as the X connection would.
-void xEvent(quint8 type) {
+// X focus events as the X connection hands them to the record: type, detail, and mode.
+constexpr quint8 xFocusIn = 9;
+constexpr quint8 xFocusOut = 10;
+constexpr quint8 detailNonlinear = 3; // the focus moved to another program's window
+constexpr quint8 detailPointer = 5;   // the focus passing under the pointer
+constexpr quint8 modeNormal = 0;
+constexpr quint8 modeGrab = 1;
+
+void xFocus(quint8 type, quint8 detail = detailNonlinear, quint8 mode = modeNormal) {
     std::array<quint8, 32> event{};
     event[0] = type;
+    event[1] = detail;
+    event[8] = mode;
     qintptr result = 0;
     QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", event.data(),
                                                             &result);
 }
 
-constexpr quint8 xKeyPress = 2;
-constexpr quint8 xMotion = 6;
-
-void sendPreedit(QWidget* to, const QString& preedit) {
+void sendToInputMethod(QWidget* to, const QString& preedit, const QString& commit = {}) {
     QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
     QCoreApplication::sendEvent(to, &event);
 }
 
+// One step of a sequence: an X focus event, or an input method event to the first field.
+struct Happening {
+    enum { FocusOut, FocusIn, GrabOut, PointerOut, Shows } what;
+    QString preedit = {};
+    QString commit = {};
+};
+
 } // namespace
 
-// An input method clears the syllable in a field, without committing it, when another
-// program's window takes the keyboard; a user clears one with a key. Where the X server's
-// keys are seen, a syllable cleared with no key pressed since it showed stays in its field.
-void CompositionTest::aSyllableTakenAwayWithoutAKeyIsKept_data() {
-    QTest::addColumn<bool>("keyPressed");
-    QTest::addColumn<QString>("kept");
-    QTest::newRow("another window takes the keyboard") << false << "가동";
-    QTest::newRow("Backspace") << true << "가";
+// A syllable cleared without a commit is kept in its field only when the keyboard has gone to
+// another program, whatever order the keys and the input method's answers came in; cleared
+// while the keyboard is ours, it is gone as in plain Qt.
+void CompositionTest::aSyllableClearedAsTheKeyboardLeavesIsKept_data() {
+    using H = Happening;
+    QTest::addColumn<QList<Happening>>("happenings");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("another program takes the keyboard (ibus, fcitx5)")
+        << QList<H>{{H::Shows, "동"}, {H::FocusOut}, {H::Shows, ""}, {H::Shows, ""}} << "가동";
+    QTest::newRow("another program's popup grabs the keyboard")
+        << QList<H>{{H::Shows, "동"}, {H::GrabOut}, {H::Shows, ""}} << "가동";
+    QTest::newRow("Backspace on the last letter")
+        << QList<H>{{H::Shows, "ㄷ"}, {H::Shows, ""}} << "가";
+    QTest::newRow("keys overtaking answers: r k r k as ibus sends it")
+        << QList<H>{{H::Shows, "ㄱ"}, {H::Shows, "가"},     {H::Shows, "각"},
+                    {H::Shows, ""},   {H::Shows, "", "가"}, {H::Shows, "가"}}
+        << "가가";
+    QTest::newRow("r Backspace after a syllable typed") << QList<H>{{H::Shows, "동"},
+                                                                    {H::Shows, ""},
+                                                                    {H::Shows, "", "동"},
+                                                                    {H::Shows, "ㄱ"},
+                                                                    {H::Shows, ""}}
+                                                        << "가동";
+    QTest::newRow("a Hanja candidate chosen with the pointer")
+        << QList<H>{{H::Shows, "한"}, {H::Shows, ""}, {H::Shows, "", "韓"}} << "가韓";
+    QTest::newRow("the focus passing under the pointer")
+        << QList<H>{{H::Shows, "동"}, {H::PointerOut}, {H::Shows, ""}} << "가";
+    QTest::newRow("the keyboard back before the clear")
+        << QList<H>{{H::Shows, "동"}, {H::FocusOut}, {H::FocusIn}, {H::Shows, ""}} << "가";
+    QTest::newRow("our own drop-down takes the keyboard")
+        << QList<H>{{H::Shows, "동"}, {H::GrabOut}, {H::FocusIn}, {H::Shows, ""}} << "가";
+    QTest::newRow("away: the next syllable cleared is kept too, nothing twice")
+        << QList<H>{{H::Shows, "동"}, {H::FocusOut},    {H::Shows, ""}, {H::Shows, "", "동"},
+                    {H::FocusIn},     {H::Shows, "ㄴ"}, {H::FocusOut},  {H::Shows, ""}}
+        << "가동ㄴ";
 }
 
-void CompositionTest::aSyllableTakenAwayWithoutAKeyIsKept() {
-    QFETCH(bool, keyPressed);
-    QFETCH(QString, kept);
-    xEvent(xMotion);
+void CompositionTest::aSyllableClearedAsTheKeyboardLeavesIsKept() {
+    QFETCH(QList<Happening>, happenings);
+    QFETCH(QString, text);
     first->setText("가");
-    xEvent(xKeyPress); // a key before the syllable showed says nothing of its end
-    sendPreedit(first, "도");
-    sendPreedit(first, "동");
-    if (keyPressed)
-        xEvent(xKeyPress);
-    sendPreedit(first, "");
-    sendPreedit(first, ""); // ibus clears it more than once
-    QCOMPARE(first->text(), kept);
-    QVERIFY(!Composition::composing(first));
-    // The next syllable is typed as usual, and its clearing after a key too.
-    xEvent(xKeyPress);
-    sendPreedit(first, "ㄴ");
-    xEvent(xKeyPress);
-    sendPreedit(first, "");
-    QCOMPARE(first->text(), kept);
+    for (const Happening& happening : happenings) {
+        switch (happening.what) {
+        case Happening::FocusOut:
+            xFocus(xFocusOut);
+            break;
+        case Happening::FocusIn:
+            xFocus(xFocusIn);
+            break;
+        case Happening::GrabOut:
+            xFocus(xFocusOut, detailNonlinear, modeGrab);
+            break;
+        case Happening::PointerOut:
+            xFocus(xFocusOut, detailPointer);
+            break;
+        case Happening::Shows:
+            sendToInputMethod(first, happening.preedit, happening.commit);
+            break;
+        }
+    }
+    xFocus(xFocusIn);
+    QCOMPARE(first->text(), text);
 }
 
-// Without the X server's events nothing tells a key from none (Wayland, or here offscreen):
-// a cleared syllable is gone, as the input method meant it when the user pressed Backspace.
-void CompositionTest::withoutTheXServersKeysAClearedSyllableIsGone() {
+// Without the X server's events nothing tells where the keyboard is (Wayland, or here
+// offscreen): a cleared syllable is gone, as the input method meant it.
+void CompositionTest::withoutTheXServersFocusAClearedSyllableIsGone() {
     first->setText("가");
-    sendPreedit(first, "동");
-    sendPreedit(first, "");
+    sendToInputMethod(first, "동");
+    sendToInputMethod(first, "");
     QCOMPARE(first->text(), QString("가"));
+}
+
+// An open drop-down's list hands its input method events to the box: the record sees each
+// once, as the box's, so the box composes, keeps a syllable the keyboard took away and drops
+// ibus-hangul's repeat.
+void CompositionTest::eventsTheDropDownHandsOnAreTheBoxs() {
+    auto* box = new TComboBox;
+    box->addItems({"가동", "나동", "다동"});
+    window->layout()->addWidget(box);
+    box->setFocus();
+    box->setEditText("");
+    box->showPopup();
+    QTRY_VERIFY(box->view()->isVisible());
+    sendToInputMethod(box->view(), "나");
+    QVERIFY(Composition::composing(box));
+    QCOMPARE(box->currentText(), QString());
+    xFocus(xFocusOut);
+    sendToInputMethod(box->view(), "");
+    xFocus(xFocusIn);
+    QVERIFY(!Composition::composing(box));
+    QCOMPARE(box->currentText(), QString("나동"));
+    // Ended by the wheel's or a click's commit, its repeat through the list is dropped.
+    box->setEditText("");
+    sendToInputMethod(box->view(), "다");
+    Composition::end(box);
+    QCOMPARE(box->currentText(), QString("다동"));
+    box->setEditText("");
+    sendToInputMethod(box->view(), "", "다");
+    QCOMPARE(box->currentText(), QString());
+}
+
+// ELEC_PLAIN_INPUT turns the named work-arounds off, or all of them, and no other.
+void CompositionTest::plainInputTurnsTheWorkAroundsOff_data() {
+    QTest::addColumn<QByteArray>("plain");
+    QTest::addColumn<QString>("away");     // a syllable cleared as the keyboard leaves
+    QTest::addColumn<QString>("repeated"); // a syllable ended, then its repeat
+    QTest::newRow("none off") << QByteArray() << "가동"
+                              << "동";
+    QTest::newRow("away off") << QByteArray("away") << "가"
+                              << "동";
+    QTest::newRow("repeat and press off") << QByteArray("press,repeat") << "가동"
+                                          << "동동";
+    QTest::newRow("all off") << QByteArray("all") << "가"
+                             << "동동";
+}
+
+void CompositionTest::plainInputTurnsTheWorkAroundsOff() {
+    QFETCH(QByteArray, plain);
+    QFETCH(QString, away);
+    QFETCH(QString, repeated);
+    qputenv("ELEC_PLAIN_INPUT", plain);
+    first->setText("가");
+    sendToInputMethod(first, "동");
+    xFocus(xFocusOut);
+    sendToInputMethod(first, "");
+    xFocus(xFocusIn);
+    sendToInputMethod(second, "동");
+    Composition::end(second);
+    sendToInputMethod(second, "", "동");
+    qunsetenv("ELEC_PLAIN_INPUT");
+    QCOMPARE(first->text(), away);
+    QCOMPARE(second->text(), repeated);
 }
 
 int main(int argc, char* argv[]) {

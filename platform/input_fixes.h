@@ -1,0 +1,39 @@
+#pragma once
+
+// The program's work-arounds for what input methods and Qt do to a syllable being composed,
+// each named once here with what it mends and where it was measured. The environment
+// variable ELEC_PLAIN_INPUT turns them off, for plain Qt's behaviour with an input method
+// nobody here has measured (uim, nimf, kime): "all", or names from the first column joined
+// by commas.
+//
+// | name      | what it mends                                    | measured with               |
+// |-----------|--------------------------------------------------|-----------------------------|
+// | repeat    | ibus-hangul commits a syllable a second time     | ibus 1.5.27, ibus-hangul    |
+// |           | after Qt's commit and reset: the repeat is       | 1.5.4, Qt 6.4.2 (none came  |
+// |           | dropped                                          | with 1.5.32/1.5.5, Qt 6.8.2)|
+// | away      | ibus and fcitx5 clear a syllable, committing it  | ibus 1.5.27/1.5.32, fcitx5  |
+// |           | nowhere, when another program's window takes the | 5.0.21, Qt 6.4.2/6.8.2, X11 |
+// |           | keyboard: it is committed where it showed        | (Wayland: they commit it)   |
+// | press     | a press in the field composing: Qt opens no      | Qt 6.4.2/6.8.2 with ibus    |
+// |           | context menu and fcitx5 moves the syllable to    | and fcitx5 5.0.21           |
+// |           | the click: the syllable ends where it is first   |                             |
+// | focus-out | a control losing the focus with a syllable no    | Qt 6.4.2/6.8.2, ibus 1.5.27,|
+// |           | input method committed (a drop-down or another   | fcitx5 5.0.21               |
+// |           | window took it): committed there                 |                             |
+// | wheel     | the wheel reaches a choice field past the input  | ibus 1.5.27, Qt 6.4.2       |
+// |           | method, which commits onto the next item: the    |                             |
+// |           | syllable ends first                              |                             |
+// | drop-down | an open drop-down's list takes no input method   | fcitx5 5.0.21/5.1.12, ibus  |
+// |           | text, and fcitx5 has no input context for it at  | 1.5.27, Qt 6.4.2/6.8.2, X11 |
+// |           | first: text goes to the edit part, and the form  |                             |
+// |           | stays the focus window while it is open          |                             |
+// | list      | Qt turns the input method off in a list: lists   | ibus 1.5.27, fcitx5 5.0.21, |
+// |           | take it, and a syllable ends at the pause that   | Qt 6.4.2/6.8.2              |
+// |           | ends a search and before the focus leaves        |                             |
+// | button    | a button pressed without the focus moving (an    | ibus 1.5.27, fcitx5 5.0.21, |
+// |           | accessibility action) read the fields before the | Qt 6.4.2                    |
+// |           | syllable ended: it ends first                    |                             |
+enum class InputFix { Repeat, Away, Press, FocusOut, Wheel, DropDown, List, Button };
+
+// Whether the work-around is on: all are, unless ELEC_PLAIN_INPUT names it or says "all".
+bool inputFixOn(InputFix fix);
