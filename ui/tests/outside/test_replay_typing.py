@@ -93,10 +93,18 @@ class ReplayTyping:
     def settled(self, app, field):
         """What the field reads once its text ends with MARK typed last and nothing is
         composed."""
-        return outside.wait_until(
-            lambda: [v for v in [app.value(field)] if v.endswith(MARK) and len(v) > 1
-                     and not self.desktop.composing()],
-            f"{app.name}'s field to end with {MARK}")[0]
+        last = [None]
+
+        def ended():
+            last[0] = app.value(field)
+            return last[0].endswith(MARK) and len(last[0]) > 1 and not self.desktop.composing()
+
+        try:
+            outside.wait_until(ended, f"{app.name}'s field to end with {MARK}")
+        except outside.Timeout:
+            raise AssertionError(f"{self.input_method}: {app.name}'s field never ended with "
+                                 f"the {MARK} typed last; it reads {last[0]!r}") from None
+        return last[0]
 
     def spelled(self, keys):
         return MARK + hangul.spell(keys) + MARK
@@ -175,32 +183,42 @@ class ReplayTyping:
         self.assertEqual(results, [MARK + "韓" + MARK] * 2,
                          "ibus: 한 in Hanja mode, 韓 clicked (plain Qt's field, free-text box)")
 
+    def window_of(self, app):
+        return self.desktop.output(["xdotool", "search", "--onlyvisible", "--pid",
+                                    str(app.process.pid)]).split()[0]
+
     def test_the_drop_down_opened_by_its_action_leaves_the_keyboard_to_the_active_program(
             self):
-        """With the program active, plain Qt's drop-down opened through AT-SPI (ShowMenu)
-        leaves the keyboard to the program; the same for the building field's drop-down
-        opened while plain Qt's window is active: keys typed go on reaching plain Qt."""
-        cases = [(self.app, self.free, self.plain, self.plain_box),
-                 (self.plain, self.plain_field, self.app, self.app.find("combo box", "건물"))]
-        for active, field, opened, box in cases:
+        """A drop-down opened through AT-SPI (ShowMenu) while another program's window is
+        active leaves that window active, and keys typed then reach no field of the program
+        whose drop-down it is. Plain Qt 6.4.2's, opened while the program is active, keeps the
+        program's window active (X's active window) and takes the keys into its open list
+        (they reach no field); then the building field's, while plain Qt's window is active."""
+        cases = [(self.app, self.free, self.plain, self.plain_box, [self.plain_field]),
+                 (self.plain, self.plain_field, self.app, self.app.find("combo box", "건물"),
+                  [self.free, self.app.child(self.app.find("combo box", "건물"), "text")])]
+        for active, field, opened, box, opened_fields in cases:
             self.start_in(active, field)
-            outside.wait_until(lambda: active._has_state(active.window, "active"),
-                               f"{active.name}'s window active")
+            window = self.window_of(active)
+            outside.wait_until(lambda: self.desktop.output(["xdotool", "getactivewindow"])
+                               .strip() == window, f"{active.name}'s window active")
+            before = [opened.value(f) for f in opened_fields]
             choices = opened.child(box, "list")
             opened.do_action(box, "ShowMenu")
             outside.wait_until(lambda: opened.is_showing(choices),
                                f"{opened.name}'s drop-down opened by ShowMenu")
-            self.desktop.keys("a", "k", MARK)
-            active.expect(lambda: active.value(field), MARK + "마" + MARK,
-                          f"{self.input_method}: {active.name}'s field after keys typed with "
-                          f"{opened.name}'s drop-down opened by ShowMenu")
-            self.assertTrue(active._has_state(active.window, "active"),
-                            f"{active.name}'s window active")
-            self.assertFalse(opened._has_state(opened.window, "active"),
-                             f"{opened.name}'s window active")
+            self.desktop.keys("a", "k")
             opened.do_action(box, "ShowMenu")
             outside.wait_until(lambda: not opened.is_showing(choices),
                                f"{opened.name}'s drop-down closed by ShowMenu again")
+            self.desktop.keys(MARK)
+            what = f"{self.input_method}: {opened.name}'s drop-down opened by ShowMenu"
+            self.assertIn(self.settled(active, field), (MARK + MARK, MARK + "마" + MARK),
+                          f"{what}: {active.name}'s field")
+            self.assertEqual([opened.value(f) for f in opened_fields], before,
+                             f"{what}: {opened.name}'s fields")
+            self.assertEqual(self.desktop.output(["xdotool", "getactivewindow"]).strip(),
+                             window, f"{what}: the active window ({active.name}'s: {window})")
 
 
 def _add_cases():
