@@ -18,6 +18,7 @@ Rules, measured with ibus 1.5.27 + ibus-hangul 1.5.4 and fcitx5 5.0.21 + fcitx5-
 - ㅗ+ㅏ ㅐ ㅣ, ㅜ+ㅓ ㅔ ㅣ and ㅡ+ㅣ combine; so do the finals ㄳ ㄵ ㄶ ㄺ ㄻ ㄼ ㄽ ㄾ ㄿ ㅀ ㅄ.
 - A vowel after a final takes it (or the second half of a pair) as its initial: 닭+ㅣ is 달기.
 - BackSpace takes back the last jamo typed into the syllable (닭 → 달, 과 → 고 → ㄱ → nothing).
+- A vowel alone stays alone: k r is ㅏㄱ.
 """
 
 import os
@@ -107,9 +108,6 @@ class Composer:
                 self.states.append((initial, vowel, c))
                 return ""
             return self._start((c, "", ""))
-        if vowel:  # a vowel alone takes the consonant typed after it as its initial
-            self.states.append((c, vowel, ""))
-            return ""
         return self._start((c, "", ""))
 
     def _vowel(self, v):

@@ -24,6 +24,8 @@ SPELLED = [
     ("r k r k", "가가"),
     ("r BackSpace", ""),
     ("r k e BackSpace", "가"),
+    ("k r", "ㅏㄱ"),
+    ("k r k", "ㅏ가"),
 ]
 
 

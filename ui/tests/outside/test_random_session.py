@@ -5,7 +5,15 @@ than the half second that groups a list's search, the context menu (right-click 
 then Esc or Select All; in a list, which has none), a choice field's drop-down opened with
 Alt+Down (a letter or a syllable typed in it, then Enter, Esc or a click elsewhere), typing in
 another program's window and coming back (a click or Alt+Tab), and filing with either 확 인.
-Each control has syllables of its own; after every step the window is read through AT-SPI: no
+Typing is as people type: words of several syllables with Shift's double consonants and
+vowels, compound vowels, pairs of finals that split again as a vowel follows, BackSpace inside
+and after a syllable, keys 1 to 300 ms apart, at times while the Hangul engine's process is
+held up (stopped for 0.1 to 0.5 s, then let go, as on a busy machine); Hanja chosen with the
+Hanja key and a number or the arrows, or closed with Esc, and (ibus) clicked in Hanja mode as
+the panel does. Assistive technology acts at random moments too, also while a syllable is
+composed: Press on the 확 인 buttons, ShowMenu on a choice field (also while another program is
+active, which must keep the keyboard), and SetFocus. What the keys spell comes from a model of
+2-set Hangul typing (hangul.py); after every step the window is read through AT-SPI: no
 syllable shows in a control it was not typed into, none twice, none lost, no menu stays open,
 and what 확 인 files is what the fields showed. With ibus and with fcitx5.
 
@@ -27,6 +35,7 @@ import random
 import time
 import unittest
 
+import hangul
 import outside
 
 RECORD, POOL = "민원내역", "작업 대상"
@@ -63,6 +72,27 @@ SELECT_ALL = "Select All"  # Qt's edit menu, untranslated: the desktop's locale 
 # word: a user's clicks on one spot are further apart.
 DOUBLE_CLICK_INTERVAL = 0.5  # seconds
 
+# Words are typed key by key: an initial (Shift doubles ㄱ ㄷ ㅂ ㅅ ㅈ), a vowel (Shift gives
+# ㅒ ㅖ; two keys a compound vowel), at times a final or a pair of finals; a syllable after a
+# final may begin with its vowel, which takes the final (닭 + ㅣ: 달기).
+INITIAL_KEYS = [*"rsefaqtdwczxvg", *"REQTW"]
+VOWEL_KEYS = [*(k for k in "koijpuhynbml"), "O", "P", "hk", "ho", "hl", "nj", "np", "nl", "ml"]
+FINAL_KEYS = [*"rsfaqdtgR", "T", "fr", "fa", "fq", "rt", "qt", "sg", "sw"]
+# Keys apart (ms): bursts as a key macro or a remote desktop sends them, fast and slow typing,
+# and every key drawn on its own. All under a list's half second, so a word is one search.
+PACES = {"burst": (1, 5), "fast": (10, 60), "calm": (80, 150), "slow": (150, 300),
+         "any": (1, 300)}
+HOLD_UP = (0.1, 0.5)  # seconds the engine is stopped for, in the steps that stop it
+# Syllables converted to Hanja: each has candidates in the engines' dictionary.
+HANJA_KEYS = [("g", "k", "s"), ("a", "k"), ("d", "k", "s"), ("e", "o"), ("g", "h", "k"),
+              ("t", "j", "d"), ("t", "n"), ("w", "j", "s")]
+HANJA_KEY = "F9"
+# Esc on the candidate list: ibus-hangul 1.5.4 closes it and goes on composing the syllable
+# (한, Esc, ㅏ: 하나); fcitx5-hangul 5.0.10 commits it (한ㅏ). Both stay in Hangul.
+HANJA_ESC_KEEPS_COMPOSING = {"ibus": True, "fcitx5": False}  # ibus-hangul's and fcitx5-hangul's Hanja key, beside Hangul_Hanja
+# A choice field's items, for the words typed into it: none may begin one, or it completes.
+ITEMS = {"건물": outside.CHOICES["building field"], "호실": outside.CHOICES["room field"],
+         "민원사항": outside.CHOICES["item field"]}
 
 WHEEL_UP, WHEEL_DOWN = "4", "5"
 LEFT, RIGHT = "1", "3"  # pointer buttons
@@ -81,6 +111,8 @@ class Session:
         self.filed = []
         self.focus = None
         self.hangul = True
+        self.composer = hangul.Composer()  # the engine's syllable, as keys build it
+        self.owner = None  # the control it is composed in
 
     def full(self, name):
         return self.text[name] + self.composing[name]
@@ -89,6 +121,35 @@ class Session:
         for name in self.composing:
             self.text[name] += self.composing[name]
             self.composing[name] = ""
+        self.composer = hangul.Composer()
+
+    def typed(self, name, keys):
+        """Keys typed into a field: what they commit and compose there."""
+        if not self.hangul:
+            self.end_composing()
+            for key in keys:
+                self.text[name] = (self.text[name][:-1] if key == "BackSpace"
+                                   else self.text[name] + hangul.TYPED.get(key, key))
+            return
+        if self.owner != name or self.composer.preedit != self.composing[name]:
+            self.end_composing()  # a syllable ended by anything but a key starts none
+            self.owner = name
+        for key in keys:
+            self.text[name] = hangul.apply(self.text[name], self.composer.key(key))
+            self.composing[name] = self.composer.preedit
+
+    def shown_while_typing(self, name, keys):
+        """Every text the field shows as the keys are typed (a trial on a copy)."""
+        trial = Session()
+        trial.text, trial.composing, trial.hangul = dict(self.text), dict(self.composing), \
+            self.hangul
+        trial.composer.states = list(self.composer.states)
+        trial.owner = self.owner
+        shown = []
+        for key in keys:
+            trial.typed(name, [key])
+            shown.append(trial.full(name))
+        return shown
 
 
 def search(items, row, letter):
@@ -180,21 +241,181 @@ class RandomSession:
 
     # Steps --------------------------------------------------------------------------------
 
+    def word(self, rng):
+        """The keys of a word of two to four syllables, at times with BackSpace in it."""
+        keys, final = [], False
+        for _ in range(rng.randint(2, 4)):
+            if not (final and rng.random() < 0.3):  # else its vowel takes the last final
+                keys.append(rng.choice(INITIAL_KEYS))
+            keys += rng.choice(VOWEL_KEYS)
+            final = rng.random() < 0.4
+            if final:
+                keys += rng.choice(FINAL_KEYS)
+        for _ in range(rng.choice([0, 0, 1, 2])):
+            keys.insert(rng.randint(1, len(keys)), "BackSpace")
+        return keys
+
+    def fits(self, s, name, keys, start):
+        """Whether the keys, typed into the control, keep clear of what the field held before
+        (BackSpace never reaches it) and of its items (no text shown begins one)."""
+        if name not in FIELDS:
+            return "BackSpace" not in keys  # a list's search has no BackSpace
+        for shown in s.shown_while_typing(name, keys):
+            if not shown.startswith(start):
+                return False
+            if name in ITEMS and shown and any(
+                    item.lower().startswith(shown.lower()) for item in ITEMS[name]):
+                return False
+        return True
+
+    def send(self, rng, keys, paced=None):
+        """Sends the keys at a pace drawn for them, in one run of xdotool, at times with the
+        engine's process held up meanwhile; returns how, for the steps' record."""
+        tempo = paced or rng.choice(list(PACES))
+        low, high = PACES[tempo]
+        pace = [(key, rng.randint(low, high)) for key in keys]
+        how = f"{' '.join(keys)} ({tempo} {low}-{high} ms"
+        if rng.random() < 0.25:
+            hold = round(rng.uniform(*HOLD_UP), 2)
+            self.desktop.held_up(self.desktop.engine_pids(), hold,
+                                 lambda: self.desktop.keys_paced(*pace))
+            return how + f", the engine held up {hold} s)"
+        self.desktop.keys_paced(*pace)
+        return how + ")"
+
     def step_type(self, s, rng):
         moved = ""
         if s.focus not in KEYS:  # a user clicks where they mean to type
             moved = self.step_click(s, rng) + ", then "
-        keys, syllable = KEYS[s.focus]
-        self.desktop.keys(*keys)
-        if s.focus in LISTS:
-            return f"{moved}type {''.join(keys)} into {s.focus}"
-        if s.hangul:
-            s.text[s.focus] += s.composing[s.focus]
-            s.composing[s.focus] = syllable
+        name = s.focus
+        keys = next((k for k in (self.word(rng) for _ in range(20))
+                     if self.fits(s, name, k, s.full(name) if name in FIELDS else "")),
+                    list(KEYS[name][0]))
+        if not s.hangul:
+            keys = [k for k in keys if k != "BackSpace"]
+        how = self.send(rng, keys)
+        if name not in LISTS:
+            s.typed(name, keys)
+        return f"{moved}type {how} into {name}" + (
+            f": {s.full(name)!r}" if name not in LISTS else "")
+
+    def step_hanja(self, s, rng):
+        """A syllable typed and converted with the Hanja key: a number or the arrows and
+        Enter pick a candidate, or Esc keeps the syllable."""
+        if s.focus not in FIELDS or s.focus not in KEYS or not s.hangul:
+            return "hanja: no field with Hangul"
+        name = s.focus
+        keys = self.hanja_keys(s, name, rng)
+        if keys is None:
+            return f"hanja: no syllable converts alone after {s.full(name)!r}"
+        word = hangul.spell(keys)
+        candidates = hangul.hanja(word)
+        end = rng.choice(["number", "number", "arrows", "Esc"])
+        if end == "arrows" and self.input_method != "ibus":
+            end = "number"  # fcitx5-hangul's list runs across: its arrows move otherwise
+        pick = rng.randrange(3)
+        chosen = {"number": [str(pick + 1)], "arrows": ["Down"] * pick + ["Return"],
+                  "Esc": ["Escape"]}[end]
+        self.desktop.keys_paced(*((k, 30) for k in ["End", *keys, HANJA_KEY, *chosen]))
+        s.end_composing()
+        if end == "Esc":
+            s.typed(name, keys)
+            if not HANJA_ESC_KEEPS_COMPOSING[self.input_method]:
+                s.end_composing()
         else:
-            s.end_composing()
-            s.text[s.focus] += "".join(keys)
-        return f"{moved}type {''.join(keys)} into {s.focus}"
+            s.text[name] += candidates[pick]
+        return f"type {' '.join(keys)}, {HANJA_KEY}, {' '.join(chosen)} in {name}: " \
+               f"{s.full(name)!r}"
+
+    def hanja_keys(self, s, name, rng):
+        """Keys of a syllable the engines convert on its own after the field's text (no
+        longer word ends with it), and that completes no item; None if none does."""
+        before = s.full(name)
+        for keys in rng.sample(HANJA_KEYS, len(HANJA_KEYS)):
+            text = before + hangul.spell(keys)
+            if any(hangul.hanja(text[-n:]) for n in range(2, len(text) + 1)):
+                continue
+            if self.fits(s, name, ["End", *keys], before):
+                return list(keys)
+        return None
+
+    def step_hanja_click(self, s, rng):
+        """ibus: in Hanja mode a syllable's candidates show as it is typed; one is clicked
+        as in the panel's window: it replaces the syllable."""
+        if self.input_method != "ibus":
+            return self.step_hanja(s, rng)  # fcitx5 is run without a panel to click
+        if s.focus not in FIELDS or s.focus not in KEYS or not s.hangul:
+            return "hanja click: no field with Hangul"
+        name = s.focus
+        keys = self.hanja_keys(s, name, rng)
+        if keys is None:
+            return f"hanja click: no syllable converts alone after {s.full(name)!r}"
+        word = hangul.spell(keys)
+        candidates = hangul.hanja(word)
+        panel = self.desktop.ibus_panel()
+        self.desktop.keys("End")
+        s.end_composing()
+        panel.set_property("hanja_mode", True)
+        try:
+            self.desktop.keys(*keys)
+            outside.wait_until(lambda: panel.candidates()[:3] == candidates[:3],
+                               f"the candidates of {word}")
+            pick = rng.randrange(3)
+            panel.click(pick)
+            outside.wait_until(lambda: not self.desktop.composing(),
+                               f"{word} to end on the click")
+        finally:
+            panel.set_property("hanja_mode", False)
+        s.text[name] += candidates[pick]
+        return f"Hanja mode, type {' '.join(keys)}, click candidate {pick + 1} in {name}: " \
+               f"{s.full(name)!r}"
+
+    # Assistive technology ------------------------------------------------------------------
+
+    def step_press(self, s, rng):
+        """A 확 인 button pressed through AT-SPI (its Press action), at any moment: the
+        syllable composed ends where it is, then the button files."""
+        composed = rng.random() < 0.5
+        button = self.app.control("file button" if composed else "free-text file button")
+        self.app.do_action(button, "Press")
+        s.end_composing()
+        line = (outside.complaint_line(s.text["건물"], s.text["층"], s.text["호실"],
+                                       s.text["민원사항"], s.text["갯수"])
+                if composed else s.text["free"])
+        s.filed.append(line)
+        return f"Press (AT-SPI) {'the fields' if composed else 'the free text'}: {line!r}"
+
+    def step_show_menu(self, s, rng):
+        """A choice field's drop-down opened through AT-SPI (ShowMenu) and closed the same way
+        or with Esc; the syllable composed ends where it is."""
+        name = rng.choice(CHOICE_FIELDS)
+        box = self.app.find("combo box", name)
+        choices = self.drop_down(name)
+        self.app.do_action(box, "ShowMenu")
+        outside.wait_until(lambda: self.app.is_showing(choices),
+                           f"{name}'s drop-down opened by ShowMenu")
+        s.end_composing()
+        end = rng.choice(["ShowMenu", "ShowMenu", "Esc"])
+        if end == "Esc":
+            self.desktop.keys("Escape")
+            if ESC_TURNS_LATIN[self.input_method]:
+                s.hangul = False
+        else:
+            self.app.do_action(box, "ShowMenu")
+        outside.wait_until(lambda: not self.app.is_showing(choices),
+                           f"{name}'s drop-down closed by {end}")
+        self.arrive(s, self.focused_name(), clicked=False)
+        return f"ShowMenu (AT-SPI) on {name}, closed by {end}; focus in {s.focus}"
+
+    def step_set_focus(self, s, rng):
+        """The keyboard focus moved through AT-SPI (SetFocus, grab_focus)."""
+        name = rng.choice(["free", *CHOICE_FIELDS, *LISTS])
+        control = self.control(name)
+        self.app.Atspi.Component.grab_focus(control)
+        outside.wait_until(lambda: self.app.is_focused(control), f"{name} focused by SetFocus")
+        s.end_composing()
+        self.arrive(s, name, clicked=False)
+        return f"SetFocus (AT-SPI) on {name}"
 
     def arrive(self, s, name, clicked, ended=False):
         """The focus reached a control: the free-text box empties on a click; a field's text
@@ -238,6 +459,7 @@ class RandomSession:
         moved = "" if s.focus in KEYS else self.step_click(s, rng) + ", then "
         self.desktop.keys(TOGGLE[self.input_method])
         s.hangul = not s.hangul
+        s.composer = hangul.Composer()  # what follows starts a syllable of its own
         # The engine may commit a syllable still composed as it turns; checked as either.
         return moved + "switch to " + ("Hangul" if s.hangul else "Latin")
 
@@ -338,9 +560,9 @@ class RandomSession:
         rows = {row}
         if rng.random() < 0.6:
             if s.hangul:
-                keys, syllable = KEYS[name]
+                keys = KEYS[name][0]
                 self.desktop.keys(*keys)
-                s.composing[name] = syllable
+                s.typed(name, keys)
                 done.append("type " + "".join(keys))
             else:
                 letter = rng.choice(DROP_DOWN_LETTERS)
@@ -404,6 +626,7 @@ class RandomSession:
             self.addCleanup(self.other.stop)
             window = self.desktop.output(["xdotool", "search", "--sync", "--onlyvisible",
                                           "--pid", str(self.other.process.pid)]).split()[0]
+            self.other_window_id = window
             self.desktop.run(["xdotool", "windowsize", "--sync", window, "300", "110",
                               "windowmove", "--sync", window, "0", "760"])
             mine = self.app.Atspi.Component.get_extents(self.app.window,
@@ -417,6 +640,10 @@ class RandomSession:
             self.other_field = self.other.child(self.other.find("combo box"), "text")
         return self.other
 
+    def active_window(self):
+        """The X window the window manager made active (it has the keyboard)."""
+        return self.desktop.output(["xdotool", "getactivewindow"]).strip()
+
     def step_other_window(self, s, rng):
         """The focus goes to another program's window, keys are typed there, and it comes back
         with a click in a control or Alt+Tab."""
@@ -426,20 +653,38 @@ class RandomSession:
         outside.wait_until(lambda: not self.app._has_state(self.app.window, "active")
                            and other.is_focused(self.other_field),
                            "the other window's field to take the focus")
+        shown = ""
+        if rng.random() < 0.4:
+            # A screen reader's user opens one of the program's drop-downs meanwhile: the
+            # other program keeps the keyboard (plain Qt 6.4.2's does so too).
+            name = rng.choice(CHOICE_FIELDS)
+            box = self.app.find("combo box", name)
+            for opened in (True, False):
+                self.app.do_action(box, "ShowMenu")
+                outside.wait_until(lambda: self.app.is_showing(self.drop_down(name)) == opened,
+                                   f"{name}'s drop-down {'opened' if opened else 'closed'} "
+                                   f"by ShowMenu")
+            shown = f", ShowMenu (AT-SPI) on {name} twice"
+            self.app.expect(lambda: (self.active_window(), other.is_focused(self.other_field)),
+                            (self.other_window_id, True),
+                            f"the active window (the other's: {self.other_window_id}) and "
+                            f"the other's field focused, after ShowMenu on {name}")
         before = other.value(self.other_field)
         self.desktop.keys(*OTHER_KEYS)
         outside.wait_until(lambda: other.value(self.other_field) != before
                            or self.desktop.composing() == "가",
                            "the keys to reach the other window")
         if rng.random() < 0.5:
-            return f"type {''.join(OTHER_KEYS)} in another window, {self.step_click(s, rng)}"
+            return (f"type {''.join(OTHER_KEYS)} in another window{shown}, "
+                    f"{self.step_click(s, rng)}")
         self.desktop.keys("alt+Tab")
         outside.wait_until(lambda: self.app._has_state(self.app.window, "active"),
                            "the program's window active after Alt+Tab")
         if s.focus not in (None, "other"):
             outside.wait_until(lambda: self.app.is_focused(self.control(s.focus)),
                                f"{s.focus} focused again after Alt+Tab")
-        return f"type {''.join(OTHER_KEYS)} in another window, Alt+Tab back to {s.focus}"
+        return (f"type {''.join(OTHER_KEYS)} in another window{shown}, Alt+Tab back to "
+                f"{s.focus}")
 
     def step_file(self, s, rng):
         composed = rng.random() < 0.5
@@ -455,7 +700,8 @@ class RandomSession:
 
     STEPS = [(step_type, 6), (step_click, 3), (step_tab, 2), (step_pause, 2), (step_mode, 1),
              (step_escape, 1), (step_wheel, 1), (step_menu, 2), (step_drop_down, 2),
-             (step_other_window, 1), (step_file, 2)]
+             (step_other_window, 1), (step_file, 2), (step_hanja, 1), (step_hanja_click, 1),
+             (step_press, 1), (step_show_menu, 1), (step_set_focus, 1)]
 
     # Checks -------------------------------------------------------------------------------
 
