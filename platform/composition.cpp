@@ -10,6 +10,10 @@
 #include <QInputMethodQueryEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -42,37 +46,45 @@ bool passedInputMethod(QObject* receiver) {
     return query.value(Qt::ImEnabled).toBool();
 }
 
+// Whether the X server has the keyboard focus in a window that is not one of ours. Asked when
+// it matters rather than followed from its events: a program that was busy sees an input
+// method's answer before the X server's focus events that came first (measured: program held
+// up 0.6 s, ibus 1.5.27 and fcitx5 5.0.21, Qt 6.4.2).
+bool xKeyboardElsewhere() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 && QGuiApplication::platformName() == QLatin1String("xcb")
+                                       ? x11->connection()
+                                       : nullptr;
+    if (!connection)
+        return false;
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    if (!reply)
+        return false;
+    const xcb_window_t focus = reply->focus;
+    std::free(reply);
+    const QWindowList windows = QGuiApplication::allWindows();
+    return std::none_of(windows.begin(), windows.end(), [focus](QWindow* window) {
+        return window->handle() && window->winId() == focus;
+    });
+}
+
+bool (*keyboardElsewhere)() = xKeyboardElsewhere;
+
 } // namespace
+
+void Composition::askWhereTheKeyboardIs(bool (*elsewhere)()) {
+    keyboardElsewhere = elsewhere ? elsewhere : xKeyboardElsewhere;
+}
 
 Composition::Composition(QObject* application) : QObject(application) {
     theOne = this;
     application->installEventFilter(this);
-    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 Composition::~Composition() {
-    if (QCoreApplication* application = QCoreApplication::instance())
-        application->removeNativeEventFilter(this);
     if (theOne == this)
         theOne = nullptr;
-}
-
-// The X server tells each window of ours when the keyboard focus leaves it or comes to it; Qt
-// itself acts on a focus out only 100 ms later, in case the focus comes back (Qt 6.4.2 and
-// 6.8.2), and an input method may take the syllable away in between.
-bool Composition::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (eventType != "xcb_generic_event_t")
-        return false;
-    // A focus event: its type (the top bit tells whether another client sent it), then the
-    // detail; the focus merely passing under the pointer says nothing of the keyboard.
-    constexpr quint8 xcbFocusIn = 9;
-    constexpr quint8 xcbFocusOut = 10;
-    constexpr quint8 detailPointer = 5;
-    const auto* event = static_cast<const quint8*>(message);
-    const quint8 type = event[0] & 0x7f;
-    if ((type == xcbFocusIn || type == xcbFocusOut) && event[1] != detailPointer)
-        keyboardAway_ = type == xcbFocusOut;
-    return false;
 }
 
 void Composition::showsFor(QObject* from, QObject* to) {
@@ -133,8 +145,8 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     // taken away by the input method (work-around "away"); cleared while the keyboard is
     // ours (Backspace, Esc, a Hanja candidate chosen, a field emptied), it is gone as in
     // plain Qt. The input methods clear it after the X server's focus out, before Qt's.
-    if (keyboardAway_ && there && !shown_.isEmpty() && commit.isEmpty() && preedit.isEmpty() &&
-        inputFixOn(InputFix::Away)) {
+    if (there && !shown_.isEmpty() && commit.isEmpty() && preedit.isEmpty() &&
+        inputFixOn(InputFix::Away) && keyboardElsewhere()) {
         QInputMethodEvent kept;
         kept.setCommitString(shown_);
         QCoreApplication::sendEvent(receiver, &kept);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -21,7 +20,7 @@ class QWidget;
 // | composing S in C| C commits S and composes on (a re-split final)| composing in C; S ended |
 // | composing S in C| C cleared, the keyboard still in our windows | nothing (as plain Qt)      |
 // | composing S in C| C cleared, the keyboard gone to another      | S committed in C; nothing  |
-// |                 | program (X focus left all our windows)       |                            |
+// |                 | program (the X server's focus not in ours)   |                            |
 // | composing S in C| C loses the focus, or is pressed             | S committed in C; ended S  |
 // | ended S         | a commit of S anywhere, nothing in between   | dropped; nothing           |
 // | ended S         | any other input method event, a key that     | that event as above        |
@@ -31,7 +30,7 @@ class QWidget;
 // (or none is running), the syllable is committed here, so a click on a button never loses it.
 // Events a control hands on to another that shows its text (an open drop-down's list to its
 // box) are recorded as the other's.
-class Composition : public QObject, public QAbstractNativeEventFilter {
+class Composition : public QObject {
 public:
     // Watches the application's events from now on.
     explicit Composition(QObject* application);
@@ -58,8 +57,9 @@ public:
     // commit of the same text would be dropped.
     static bool awaitingRepeat();
 
-    // Sees the window system's focus events as they come, before Qt acts on them.
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    // Where the keyboard is: by default the X server is asked whether it has the focus in
+    // another program's window (never off X11); tests answer for it. Null restores the default.
+    static void askWhereTheKeyboardIs(bool (*elsewhere)());
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;
@@ -72,7 +72,6 @@ private:
     QString shown_;        // the syllable in_ shows as being composed
     bool unended_ = false; // a syllable composed in in_ is not committed yet
     bool endsSyllable_ = false;
-    bool keyboardAway_ = false; // the X server moved the keyboard focus out of our windows
-    QString ended_;             // a composition just ended with this commit
+    QString ended_; // a composition just ended with this commit
     QElapsedTimer sinceEnded_;
 };

@@ -8,14 +8,12 @@
 #include "platform/composition.h"
 #include "platform/edit.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <array>
 
 namespace {
 
@@ -67,7 +65,6 @@ private slots:
     void endCommitsOnlyWhereTheSyllableIsComposed();
     void aClickInTheFieldEndsTheSyllableWhereItIs_data();
     void aClickInTheFieldEndsTheSyllableWhereItIs();
-    // Before any X event: offscreen, the record sees none until the test hands it some.
     void withoutTheXServersFocusAClearedSyllableIsGone();
     void aSyllableClearedAsTheKeyboardLeavesIsKept_data();
     void aSyllableClearedAsTheKeyboardLeavesIsKept();
@@ -197,22 +194,12 @@ void CompositionTest::aClickInTheFieldEndsTheSyllableWhereItIs() {
 
 namespace {
 
-// X focus events as the X connection hands them to the record: type, detail, and mode.
-constexpr quint8 xFocusIn = 9;
-constexpr quint8 xFocusOut = 10;
-constexpr quint8 detailNonlinear = 3; // the focus moved to another program's window
-constexpr quint8 detailPointer = 5;   // the focus passing under the pointer
-constexpr quint8 modeNormal = 0;
-constexpr quint8 modeGrab = 1;
+// Where the keyboard is, as the record asks the X server.
+bool keyboardElsewhere = false;
 
-void xFocus(quint8 type, quint8 detail = detailNonlinear, quint8 mode = modeNormal) {
-    std::array<quint8, 32> event{};
-    event[0] = type;
-    event[1] = detail;
-    event[8] = mode;
-    qintptr result = 0;
-    QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", event.data(),
-                                                            &result);
+void keyboardGoes(bool elsewhere) {
+    keyboardElsewhere = elsewhere;
+    Composition::askWhereTheKeyboardIs([] { return keyboardElsewhere; });
 }
 
 void sendToInputMethod(QWidget* to, const QString& preedit, const QString& commit = {}) {
@@ -223,7 +210,7 @@ void sendToInputMethod(QWidget* to, const QString& preedit, const QString& commi
 
 // One step of a sequence: an X focus event, or an input method event to the first field.
 struct Happening {
-    enum { FocusOut, FocusIn, GrabOut, PointerOut, Shows } what;
+    enum { KeyboardAway, KeyboardBack, Shows } what;
     QString preedit = {};
     QString commit = {};
 };
@@ -238,9 +225,7 @@ void CompositionTest::aSyllableClearedAsTheKeyboardLeavesIsKept_data() {
     QTest::addColumn<QList<Happening>>("happenings");
     QTest::addColumn<QString>("text");
     QTest::newRow("another program takes the keyboard (ibus, fcitx5)")
-        << QList<H>{{H::Shows, "동"}, {H::FocusOut}, {H::Shows, ""}, {H::Shows, ""}} << "가동";
-    QTest::newRow("another program's popup grabs the keyboard")
-        << QList<H>{{H::Shows, "동"}, {H::GrabOut}, {H::Shows, ""}} << "가동";
+        << QList<H>{{H::Shows, "동"}, {H::KeyboardAway}, {H::Shows, ""}, {H::Shows, ""}} << "가동";
     QTest::newRow("Backspace on the last letter")
         << QList<H>{{H::Shows, "ㄷ"}, {H::Shows, ""}} << "가";
     QTest::newRow("keys overtaking answers: r k r k as ibus sends it")
@@ -255,15 +240,11 @@ void CompositionTest::aSyllableClearedAsTheKeyboardLeavesIsKept_data() {
                                                         << "가동";
     QTest::newRow("a Hanja candidate chosen with the pointer")
         << QList<H>{{H::Shows, "한"}, {H::Shows, ""}, {H::Shows, "", "韓"}} << "가韓";
-    QTest::newRow("the focus passing under the pointer")
-        << QList<H>{{H::Shows, "동"}, {H::PointerOut}, {H::Shows, ""}} << "가";
     QTest::newRow("the keyboard back before the clear")
-        << QList<H>{{H::Shows, "동"}, {H::FocusOut}, {H::FocusIn}, {H::Shows, ""}} << "가";
-    QTest::newRow("our own drop-down takes the keyboard")
-        << QList<H>{{H::Shows, "동"}, {H::GrabOut}, {H::FocusIn}, {H::Shows, ""}} << "가";
+        << QList<H>{{H::Shows, "동"}, {H::KeyboardAway}, {H::KeyboardBack}, {H::Shows, ""}} << "가";
     QTest::newRow("away: the next syllable cleared is kept too, nothing twice")
-        << QList<H>{{H::Shows, "동"}, {H::FocusOut},    {H::Shows, ""}, {H::Shows, "", "동"},
-                    {H::FocusIn},     {H::Shows, "ㄴ"}, {H::FocusOut},  {H::Shows, ""}}
+        << QList<H>{{H::Shows, "동"},  {H::KeyboardAway}, {H::Shows, ""},    {H::Shows, "", "동"},
+                    {H::KeyboardBack}, {H::Shows, "ㄴ"},  {H::KeyboardAway}, {H::Shows, ""}}
         << "가동ㄴ";
 }
 
@@ -273,30 +254,25 @@ void CompositionTest::aSyllableClearedAsTheKeyboardLeavesIsKept() {
     first->setText("가");
     for (const Happening& happening : happenings) {
         switch (happening.what) {
-        case Happening::FocusOut:
-            xFocus(xFocusOut);
+        case Happening::KeyboardAway:
+            keyboardGoes(true);
             break;
-        case Happening::FocusIn:
-            xFocus(xFocusIn);
-            break;
-        case Happening::GrabOut:
-            xFocus(xFocusOut, detailNonlinear, modeGrab);
-            break;
-        case Happening::PointerOut:
-            xFocus(xFocusOut, detailPointer);
+        case Happening::KeyboardBack:
+            keyboardGoes(false);
             break;
         case Happening::Shows:
             sendToInputMethod(first, happening.preedit, happening.commit);
             break;
         }
     }
-    xFocus(xFocusIn);
+    keyboardGoes(false);
     QCOMPARE(first->text(), text);
 }
 
-// Without the X server's events nothing tells where the keyboard is (Wayland, or here
-// offscreen): a cleared syllable is gone, as the input method meant it.
+// Without an X server nothing tells where the keyboard is (Wayland, or here offscreen): a
+// cleared syllable is gone, as the input method meant it.
 void CompositionTest::withoutTheXServersFocusAClearedSyllableIsGone() {
+    Composition::askWhereTheKeyboardIs(nullptr);
     first->setText("가");
     sendToInputMethod(first, "동");
     sendToInputMethod(first, "");
@@ -317,9 +293,9 @@ void CompositionTest::eventsTheDropDownHandsOnAreTheBoxs() {
     sendToInputMethod(box->view(), "나");
     QVERIFY(Composition::composing(box));
     QCOMPARE(box->currentText(), QString());
-    xFocus(xFocusOut);
+    keyboardGoes(true);
     sendToInputMethod(box->view(), "");
-    xFocus(xFocusIn);
+    keyboardGoes(false);
     QVERIFY(!Composition::composing(box));
     QCOMPARE(box->currentText(), QString("나동"));
     // Ended by the wheel's or a click's commit, its repeat through the list is dropped.
@@ -354,9 +330,9 @@ void CompositionTest::plainInputTurnsTheWorkAroundsOff() {
     qputenv("ELEC_PLAIN_INPUT", plain);
     first->setText("가");
     sendToInputMethod(first, "동");
-    xFocus(xFocusOut);
+    keyboardGoes(true);
     sendToInputMethod(first, "");
-    xFocus(xFocusIn);
+    keyboardGoes(false);
     sendToInputMethod(second, "동");
     Composition::end(second);
     sendToInputMethod(second, "", "동");
