@@ -408,8 +408,9 @@ class RandomSession:
         return f"ShowMenu (AT-SPI) on {name}, closed by {end}; focus in {s.focus}"
 
     def step_set_focus(self, s, rng):
-        """The keyboard focus moved through AT-SPI (SetFocus, grab_focus)."""
-        name = rng.choice(["free", *CHOICE_FIELDS, *LISTS])
+        """The keyboard focus moved through AT-SPI (SetFocus, grab_focus) to a field. Qt 6.4.2
+        gives a list's accessible interface no way to take the focus."""
+        name = rng.choice(["free", *CHOICE_FIELDS])
         control = self.control(name)
         self.app.Atspi.Component.grab_focus(control)
         outside.wait_until(lambda: self.app.is_focused(control), f"{name} focused by SetFocus")
