@@ -782,6 +782,27 @@ class RandomSession:
         outside.wait_until(lambda: self.app.is_focused(self.control("free")), "back in free")
         self.file_and_expect("free-text file button", "가동")
 
+    def test_replay_syllable_kept_when_another_window_takes_the_keyboard_from_a_busy_program(
+            self):
+        """As above, with the program held up (a busy machine) while the other window takes
+        the keyboard: it then sees the input method's clear before the X server's focus out,
+        and must still hold 가동."""
+        s = Session()
+        self.other_window()
+        self.click_named(s, "free")
+        self.desktop.keys("r", "k", "e", "h", "d")
+        self.app.expect(self.desktop.composing, "동", f"{self.input_method}: composing")
+
+        def leave():
+            self.other.click(self.other_field)
+            self.desktop.keys(*OTHER_KEYS)
+
+        self.desktop.held_up([self.app.process.pid], 0.6, leave)
+        outside.wait_until(lambda: self.other.is_focused(self.other_field), "the other field")
+        self.desktop.keys("alt+Tab")
+        outside.wait_until(lambda: self.app.is_focused(self.control("free")), "back in free")
+        self.file_and_expect("free-text file button", "가동")
+
     def test_replay_syllable_stays_put_when_its_field_is_clicked(self):
         """퍼 typed four times into the item field, the last still composed; a click in the
         middle of the field, inside its text: 퍼 must stay at the end."""
