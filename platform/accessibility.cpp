@@ -7,9 +7,11 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QKeySequence>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QVersionNumber>
 
 namespace {
 
@@ -55,15 +57,15 @@ private:
     }
 };
 
-// Only while assistive technology reads the box, which is when its interface exists.
+// Only while assistive technology reads the box, which is when its interface exists, and only
+// under a Qt that no longer tells it itself: the Qt the program runs with, which may be newer
+// than the one it was built with.
 void tellCurrentChoiceOnOpen(QAbstractItemView* view) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (QLibraryInfo::version() < QVersionNumber(6, 8, 0))
+        return;
     if (!view->findChild<QObject*>(QLatin1String(CurrentChoiceOnOpen::name),
                                    Qt::FindDirectChildrenOnly))
         new CurrentChoiceOnOpen(view);
-#else
-    Q_UNUSED(view);
-#endif
 }
 
 // Qt's own interface for drop-down boxes is private to Qt and cannot be extended, and a

@@ -9,6 +9,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QTranslator>
 
 TApplication* Application = nullptr;
@@ -46,7 +47,17 @@ void TApplication::Run() {
     exec();
 }
 
+// One box at a time: a failure that comes while a failure's box is open is counted and shown in
+// no box of its own. The box runs an event loop of its own, which delivers every event but the
+// timer whose handler opened it, so a handler that fails on each of them fails again there:
+// without this, a box opened on every such failure, each inside the last (Qt 6.4.2, through
+// RunHandler and through notify alike).
 void TApplication::ShowException(const Exception* failure) {
+    if (showingFailure_) {
+        ++unshownFailures_;
+        return;
+    }
+    const QScopedValueRollback showing(showingFailure_, true);
     QMessageBox box(QMessageBox::Critical, Title(), messageForDisplay(failure->Message),
                     QMessageBox::Ok, MainForm && MainForm->isVisible() ? MainForm.data() : nullptr);
     box.exec();

@@ -32,7 +32,10 @@ public:
     // Shows the main form and runs the message loop until it is closed.
     void Run();
 
+    // Shows the failure in a modal error box, unless one is open already.
     void ShowException(const Exception* failure);
+    // The failures that came while a failure's box was open, and were shown in no box.
+    int UnshownFailures() const { return unshownFailures_; }
     // Shows the failure being caught (call it from a catch block): an Exception with its
     // message, EAbort and its kin not at all, any other failure with an empty message.
     void HandleException();
@@ -44,15 +47,17 @@ public:
 
     // Event delivery, the last net: a failure thrown by code that handles an event with no
     // guard of its own (an event() or event filter not run through RunHandler) is shown here
-    // and the loop goes on. It has unwound through Qt's event delivery on the way, which
-    // runs none of Qt's clean-up there, so handlers use RunHandler and none should arrive;
-    // EscapedFailures counts those that do.
+    // (one box at a time, as ShowException shows them) and the loop goes on. It has unwound through
+    // Qt's event delivery on the way, which runs none of Qt's clean-up there, so handlers use
+    // RunHandler and none should arrive; EscapedFailures counts those that do.
     bool notify(QObject* receiver, QEvent* event) override;
     int EscapedFailures() const { return escapedFailures_; }
 
 private:
     std::vector<std::unique_ptr<QWidget>> forms_;
     int escapedFailures_ = 0;
+    int unshownFailures_ = 0;
+    bool showingFailure_ = false;
 };
 
 // Runs an event handler's body where the event or signal enters it: a failure is shown

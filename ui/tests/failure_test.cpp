@@ -4,6 +4,8 @@
 #include "test_main.h"
 #include "window_roles.h"
 
+#include <QTimer>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -24,6 +26,8 @@ private slots:
     void handlerFailureShowsOneBoxAndTheWindowGoesOn();
     void failureOutsideAnyHandlerIsShownByTheLastNet_data();
     void failureOutsideAnyHandlerIsShownByTheLastNet();
+    void aFailureOnEveryTickShowsOneBoxAtATime_data();
+    void aFailureOnEveryTickShowsOneBoxAtATime();
 
 private:
     std::unique_ptr<TForm1> form;
@@ -155,6 +159,113 @@ void FailureTest::failureOutsideAnyHandlerIsShownByTheLastNet() {
     QVERIFY(form->isVisible());
     click(control<TButton>(*form, "file button"));
     QCOMPARE(control<TListBox>(*form, "complaint record")->count(), 1);
+}
+
+// Fails on every tick of a timer, its handler run under RunHandler or, like code with no guard
+// of its own, not. Each tick is an event posted to it: Qt fires no timer again while its own
+// handler still runs (as it does while that handler's box is open), but delivers other events,
+// posted ones and other timers, in the box's event loop (Qt 6.4.2).
+class FailingTicker : public QObject {
+public:
+    explicit FailingTicker(bool guarded) : guarded_(guarded) {
+        connect(&timer_, &QTimer::timeout, this,
+                [this] { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); });
+        timer_.start(10);
+    }
+    void stop() {
+        timer_.stop();
+        QCoreApplication::removePostedEvents(this, QEvent::User);
+    }
+    int ticks = 0;
+
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        ++ticks;
+        const auto fail = [] { throw Exception("기록할 수 없습니다"); };
+        if (guarded_)
+            RunHandler(fail);
+        else
+            fail();
+        return true;
+    }
+
+private:
+    QTimer timer_;
+    bool guarded_;
+};
+
+QList<QMessageBox*> openBoxes() {
+    QList<QMessageBox*> open;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+            open.append(box);
+    }
+    return open;
+}
+
+void FailureTest::aFailureOnEveryTickShowsOneBoxAtATime_data() {
+    QTest::addColumn<bool>("guarded");
+    QTest::newRow("handler under RunHandler") << true;
+    QTest::newRow("no guard: the last net") << false;
+}
+
+// The box runs an event loop of its own, in which the ticks go on; this test's own checks run
+// there too, on a timer, as the test function waits outside every box.
+void FailureTest::aFailureOnEveryTickShowsOneBoxAtATime() {
+    QFETCH(bool, guarded);
+    constexpr int failuresWhileOpen = 5;
+    const int escapedBefore = Application->EscapedFailures();
+    const int unshownBefore = Application->UnshownFailures();
+    enum Stage { FirstBox, WhileOpen, NextBox, Done } stage = FirstBox;
+    int ticksAtOpen = 0;
+    int mostOpen = 0;
+    int boxesShown = 0;
+    QStringList texts;
+    bool modalIsTheBox = true;
+    FailingTicker ticker(guarded);
+    const auto closeAll = [] {
+        for (QMessageBox* box : openBoxes())
+            box->done(QMessageBox::Ok);
+    };
+    QTimer checker;
+    connect(&checker, &QTimer::timeout, [&] {
+        const QList<QMessageBox*> open = openBoxes();
+        mostOpen = std::max(mostOpen, int(open.size()));
+        if (open.size() == 1) {
+            modalIsTheBox = modalIsTheBox && QApplication::activeModalWidget() == open.first();
+            texts.append(open.first()->text());
+        }
+        if (stage == FirstBox && !open.isEmpty()) {
+            ++boxesShown;
+            ticksAtOpen = ticker.ticks;
+            stage = WhileOpen;
+        } else if (stage == WhileOpen &&
+                   (ticker.ticks >= ticksAtOpen + failuresWhileOpen || open.size() > 1)) {
+            // Closing the box lets the next failure show one again.
+            closeAll();
+            stage = NextBox;
+        } else if (stage == NextBox && !open.isEmpty()) {
+            ++boxesShown;
+            ticker.stop();
+            closeAll();
+            stage = Done;
+        }
+    });
+    checker.start(20);
+    QTRY_COMPARE_WITH_TIMEOUT(stage, Done, 20000);
+    QTRY_VERIFY(openBoxes().isEmpty());
+    checker.stop();
+    escapedOnPurpose += Application->EscapedFailures() - escapedBefore;
+    QCOMPARE(mostOpen, 1);
+    QVERIFY(modalIsTheBox);
+    QCOMPARE(boxesShown, 2);
+    texts.removeDuplicates();
+    QCOMPARE(texts, QStringList{"기록할 수 없습니다."});
+    QVERIFY(ticker.ticks >= boxesShown + failuresWhileOpen);
+    // Nothing lost: every failure was shown or counted.
+    QCOMPARE(Application->UnshownFailures() - unshownBefore, ticker.ticks - boxesShown);
+    QCOMPARE(Application->EscapedFailures() - escapedBefore, guarded ? 0 : ticker.ticks);
 }
 
 WINDOW_TEST_MAIN(FailureTest)
