@@ -1,6 +1,7 @@
 #include "button.h"
 
 #include "composition.h"
+#include "input_fixes.h"
 
 #include <QKeyEvent>
 
@@ -22,12 +23,16 @@ template <class Handler> void asSpace(QKeyEvent* event, Handler handle) {
 
 } // namespace
 
-// Qt emits pressed before clicked on every way in: a mouse press, Space, a shortcut, click(),
+// A button ends the syllable being composed before it acts (work-around "button"). Qt emits
+// pressed before clicked on every way in: a mouse press, Space, a shortcut, click(),
 // and animateClick(), which Qt's accessible Press action calls and which emits clicked 100 ms
 // after pressed (Qt 6.4.2; Qt 6.8's QAbstractButton reads the same). Without this, an AT-SPI
 // Press with 동 composed filed 다 and left 다동 in the field (ibus 1.5.27, fcitx5 5.0.21).
 TButton::TButton(QWidget* parent) : QPushButton(parent) {
-    connect(this, &QAbstractButton::pressed, this, [] { Composition::endAny(); });
+    connect(this, &QAbstractButton::pressed, this, [] {
+        if (inputFixOn(InputFix::Button))
+            Composition::endAny();
+    });
 }
 
 void TButton::keyPressEvent(QKeyEvent* event) {
