@@ -9,7 +9,32 @@
 #include <QLineEdit>
 #include <QWheelEvent>
 #include <QWindow>
+#include <functional>
 #include <limits>
+
+namespace {
+
+// Notes each key Qt offers the open drop-down's list as a shortcut, the step at which plain Qt's
+// drop-down closes on Alt+Down, F4 and Enter.
+class OfferedKeyWatch : public QObject {
+public:
+    OfferedKeyWatch(QObject* watched, std::function<void(const QKeyEvent&)> noted)
+        : QObject(watched), noted_(std::move(noted)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride)
+            noted_(*static_cast<QKeyEvent*>(event));
+        return false;
+    }
+
+private:
+    std::function<void(const QKeyEvent&)> noted_;
+};
+
+} // namespace
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
@@ -26,9 +51,18 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     // nothing (fcitx5 5.0.21) or showed only once the list closed (ibus 1.5.27, Qt 6.4.2).
     // The list hands the input method on to the edit part, as if the drop-down were closed.
     view()->installEventFilter(this);
+    new OfferedKeyWatch(view(), [this](const QKeyEvent& key) {
+        offeredToDropDown_ = {key.timestamp(), key.key(), key.modifiers()};
+    });
 }
 
 void TComboBox::showPopup() {
+    // Only a drop-down opened from the box the user is typing in, in the active window, gives
+    // the focus window back to the form (below); opened otherwise, as a screen reader's or
+    // voice control's action opens it, it stays as plain Qt's. There the form as focus window
+    // sent the input method's text to the form's focus widget (나 into the free-text box) and
+    // had the window manager take the keyboard from another program (openbox, Qt 6.4.2).
+    const bool typedInto = hasFocus() && isActiveWindow();
     QComboBox::showPopup();
     // The open drop-down is a window of its own, and Qt makes it the focus window. fcitx5's
     // Qt front end keeps an input context per window and makes one for a window only when it
@@ -40,6 +74,15 @@ void TComboBox::showPopup() {
     // form showed; Qt still hands the keys to the open list, which passes input method text
     // on to the edit part. Measured on X11 with openbox, which hands the focus back when asked;
     // where a window manager does not, the first opening stays as before.
+    if (!typedInto) {
+        // A syllable typed into the open drop-down composes in the edit part (see the
+        // constructor); reached without the keyboard, the edit part's text is selected, as a
+        // box reached with Tab selects it, so that the syllable replaces it and completes to its
+        // item, which Enter picks, as plain Qt's list picks the item it searched for (나 chose
+        // 나동; without, 나 went before 가동 and Enter kept 가동; ibus 1.5.27, fcitx5 5.0.21).
+        lineEdit()->selectAll();
+        return;
+    }
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (QWindow* form = window()->windowHandle())
             form->requestActivate();
@@ -64,6 +107,15 @@ void TComboBox::setText(const QString& value) {
 }
 
 void TComboBox::keyPressEvent(QKeyEvent* event) {
+    // The key that closed the open drop-down ends there, as in plain Qt, where it goes to the
+    // closed drop-down's window. With the form the focus window (see showPopup) Qt hands it to
+    // the box, which opened the drop-down again on Alt+Down and F4 (Qt 6.4.2; with ibus,
+    // fcitx5 or no input method).
+    if (!view()->isVisible() &&
+        offeredToDropDown_ == OfferedKey{event->timestamp(), event->key(), event->modifiers()}) {
+        event->accept();
+        return;
+    }
     // With the form the focus window (see showPopup), a key an input method hands back to the
     // focus object comes here rather than to the open list, as ibus's Qt support does with the
     // Space that ends a syllable (Qt 6.4.2, ibus 1.5.27): it belongs to the list, where Qt

@@ -28,4 +28,12 @@ protected:
 
 private:
     void completeTyped();
+    // The last key Qt offered the open drop-down as a shortcut: when, which, with what.
+    struct OfferedKey {
+        quint64 timestamp = 0;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        bool operator==(const OfferedKey&) const = default;
+    };
+    OfferedKey offeredToDropDown_;
 };

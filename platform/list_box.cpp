@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <algorithm>
+#include <array>
 
 TListBox::TListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -56,6 +59,22 @@ bool TListBox::event(QEvent* event) {
 void TListBox::focusOutEvent(QFocusEvent* event) {
     Composition::focusLost(this, event);
     QListWidget::focusOutEvent(event);
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event) {
+    QListWidget::keyPressEvent(event);
+    // A key that moves the caret selects the entry it rests on, as Qt selects when the caret
+    // moves, also where the caret stays: after a move (> or <) the caret rests on the next entry
+    // unselected, and Qt selected nothing for Home, End or PageUp that left it there (Qt 6.4.2).
+    constexpr std::array caretKeys{Qt::Key_Up,   Qt::Key_Down, Qt::Key_Left,   Qt::Key_Right,
+                                   Qt::Key_Home, Qt::Key_End,  Qt::Key_PageUp, Qt::Key_PageDown};
+    const QModelIndex caret = currentIndex();
+    if (std::find(caretKeys.begin(), caretKeys.end(), event->key()) == caretKeys.end() ||
+        !caret.isValid() || selectionModel()->isSelected(caret))
+        return;
+    const QItemSelectionModel::SelectionFlags command = selectionCommand(caret, event);
+    if (command & QItemSelectionModel::Select)
+        selectionModel()->select(caret, command);
 }
 
 QVariant TListBox::inputMethodQuery(Qt::InputMethodQuery query) const {
