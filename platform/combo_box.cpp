@@ -11,27 +11,28 @@
 #include <QWindow>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace {
 
-// Notes each key Qt offers the open drop-down's list as a shortcut, the step at which plain Qt's
-// drop-down closes on Alt+Down, F4 and Enter.
-class OfferedKeyWatch : public QObject {
+// Passes on each key the open drop-down's list is offered as a shortcut, the step at which plain
+// Qt's drop-down closes on Alt+Down, F4 and Enter, and each key pressed in it.
+class KeyWatch : public QObject {
 public:
-    OfferedKeyWatch(QObject* watched, std::function<void(const QKeyEvent&)> noted)
-        : QObject(watched), noted_(std::move(noted)) {
+    KeyWatch(QObject* watched, std::function<void(const QKeyEvent&)> seen)
+        : QObject(watched), seen_(std::move(seen)) {
         watched->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::ShortcutOverride)
-            noted_(*static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+            seen_(*static_cast<QKeyEvent*>(event));
         return false;
     }
 
 private:
-    std::function<void(const QKeyEvent&)> noted_;
+    std::function<void(const QKeyEvent&)> seen_;
 };
 
 } // namespace
@@ -51,8 +52,11 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     // nothing (fcitx5 5.0.21) or showed only once the list closed (ibus 1.5.27, Qt 6.4.2).
     // The list hands the input method on to the edit part, as if the drop-down were closed.
     view()->installEventFilter(this);
-    new OfferedKeyWatch(view(), [this](const QKeyEvent& key) {
-        offeredToDropDown_ = {key.timestamp(), key.key(), key.modifiers()};
+    new KeyWatch(view(), [this](const QKeyEvent& key) {
+        if (key.type() == QEvent::ShortcutOverride)
+            offeredToDropDown_ = OfferedKey{key.key(), key.modifiers()};
+        else
+            offeredToDropDown_.reset();
     });
 }
 
@@ -110,9 +114,10 @@ void TComboBox::keyPressEvent(QKeyEvent* event) {
     // The key that closed the open drop-down ends there, as in plain Qt, where it goes to the
     // closed drop-down's window. With the form the focus window (see showPopup) Qt hands it to
     // the box, which opened the drop-down again on Alt+Down and F4 (Qt 6.4.2; with ibus,
-    // fcitx5 or no input method).
-    if (!view()->isVisible() &&
-        offeredToDropDown_ == OfferedKey{event->timestamp(), event->key(), event->modifiers()}) {
+    // fcitx5 or no input method). fcitx5 stamps no time on keys, so the key is matched as the
+    // next one after the offer.
+    const std::optional<OfferedKey> offered = std::exchange(offeredToDropDown_, std::nullopt);
+    if (!view()->isVisible() && offered == OfferedKey{event->key(), event->modifiers()}) {
         event->accept();
         return;
     }

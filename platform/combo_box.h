@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <optional>
 
 // An editable drop-down box with a fixed item list. Typing completes the text with the
 // first item that begins with what was typed (ignoring case) and selects the completed
@@ -28,12 +29,11 @@ protected:
 
 private:
     void completeTyped();
-    // The last key Qt offered the open drop-down as a shortcut: when, which, with what.
+    // A key Qt offered the open drop-down as a shortcut, whose press has not reached it yet.
     struct OfferedKey {
-        quint64 timestamp = 0;
         int key = 0;
         Qt::KeyboardModifiers modifiers;
         bool operator==(const OfferedKey&) const = default;
     };
-    OfferedKey offeredToDropDown_;
+    std::optional<OfferedKey> offeredToDropDown_;
 };

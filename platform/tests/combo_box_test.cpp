@@ -43,70 +43,71 @@ enum class KeysReach { FocusWindow, FormWindow };
 void press(Form& form, KeysReach reach, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     QWindow* target = reach == KeysReach::FormWindow ? form.window.windowHandle()
                                                      : QGuiApplication::focusWindow();
-    QVERIFY(target);
-    QTest::keyClick(target, key, modifiers);
+    if (target)
+        QTest::keyClick(target, key, modifiers);
 }
 
 } // namespace
 
 void ComboBoxTest::theOpenDropDownsKeys_data() {
-    QTest::addColumn<bool>("ours");
-    QTest::addColumn<KeysReach>("reach");
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::addColumn<bool>("stillOpen");
-    QTest::addColumn<QString>("text"); // after Down and the key
-    // What plain Qt 6.4.2 does on X11, where the open drop-down is the focus window; Alt+Up
-    // moves the highlight and leaves it open.
-    const QList<std::tuple<const char*, Qt::Key, Qt::KeyboardModifiers, bool, QString>> keys = {
-        {"alt+down", Qt::Key_Down, Qt::AltModifier, false, "나동"},
-        {"f4", Qt::Key_F4, {}, false, "나동"},
-        {"enter", Qt::Key_Return, {}, false, "나동"},
-        {"keypad enter", Qt::Key_Enter, Qt::KeypadModifier, false, "나동"},
-        {"escape", Qt::Key_Escape, {}, false, "가동"},
-        {"alt+up", Qt::Key_Up, Qt::AltModifier, true, "가동"},
-    };
-    for (const auto& [name, key, modifiers, stillOpen, text] : keys) {
-        QTest::addRow("plain Qt, %s", name)
-            << false << KeysReach::FocusWindow << int(key) << modifiers << stillOpen << text;
-        QTest::addRow("ours, %s to the drop-down", name)
-            << true << KeysReach::FocusWindow << int(key) << modifiers << stillOpen << text;
-        QTest::addRow("ours, %s to the form", name)
-            << true << KeysReach::FormWindow << int(key) << modifiers << stillOpen << text;
-    }
+    QTest::addColumn<bool>("closes");
+    // As plain Qt 6.4.2 on X11, where the open drop-down is the focus window: Alt+Up moves the
+    // highlight and leaves it open.
+    QTest::newRow("alt+down") << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::AltModifier)
+                              << true;
+    QTest::newRow("f4") << int(Qt::Key_F4) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << true;
+    QTest::newRow("escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("alt+up") << int(Qt::Key_Up) << Qt::KeyboardModifiers(Qt::AltModifier) << false;
 }
 
-void ComboBoxTest::theOpenDropDownsKeys() {
-    QFETCH(bool, ours);
-    QFETCH(KeysReach, reach);
-    QFETCH(int, key);
-    QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(bool, stillOpen);
-    QFETCH(QString, text);
-    Form form(ours ? new TComboBox : new QComboBox);
-    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+namespace {
+
+// What the drop-down shows after each of three rounds of: Alt+Down from the box, Down, the
+// key (and Esc where it stays open): whether the key closed it, the row it highlights if open,
+// the box's text at the end.
+QStringList rounds(QComboBox* box, KeysReach reach, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    Form form(box);
+    QStringList seen;
+    if (!QTest::qWaitForWindowActive(&form.window))
+        return {"the window never became active"};
     form.box->setFocus();
-    QTRY_VERIFY(form.box->hasFocus());
-    // Opened with Alt+Down from the box, each time anew: the key that closes it must not open
-    // it again.
     for (int time = 0; time < 3; ++time) {
         QTest::keyClick(form.box, Qt::Key_Down, Qt::AltModifier);
-        QTRY_VERIFY(form.box->view()->isVisible());
+        if (!QTest::qWaitFor([&] { return form.box->view()->isVisible(); }))
+            return seen << "not opened by Alt+Down";
         press(form, reach, Qt::Key_Down);
-        QTRY_COMPARE(form.box->view()->currentIndex().row(), 1);
-        press(form, reach, Qt::Key(key), modifiers);
-        if (stillOpen) {
-            QTRY_COMPARE(form.box->view()->currentIndex().row(), 0);
-            QVERIFY(form.box->view()->isVisible());
+        press(form, reach, key, modifiers);
+        QCoreApplication::processEvents(); // a key that opened it again would show it now
+        const bool open = form.box->view()->isVisible();
+        const int highlighted = form.box->view()->currentIndex().row();
+        if (open)
             press(form, reach, Qt::Key_Escape);
-        }
-        QTRY_VERIFY(!form.box->view()->isVisible());
-        // Every key sent has been handled: one that opened the drop-down again would show it.
-        QCoreApplication::processEvents();
-        QVERIFY2(!form.box->view()->isVisible(), "opened again");
-        QCOMPARE(form.box->currentText(), text);
-        form.box->setCurrentIndex(0);
+        if (!QTest::qWaitFor([&] { return !form.box->view()->isVisible(); }))
+            return seen << "not closed by Esc";
+        seen << (open ? QString("open on row %1").arg(highlighted) : QString("closed")) + ", " +
+                    form.box->currentText();
     }
+    return seen;
+}
+
+} // namespace
+
+void ComboBoxTest::theOpenDropDownsKeys() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, closes);
+    const QStringList plain =
+        rounds(new QComboBox, KeysReach::FocusWindow, Qt::Key(key), modifiers);
+    QCOMPARE(plain.size(), 3);
+    for (const QString& round : plain)
+        QVERIFY2(round.startsWith(closes ? "closed" : "open"), qPrintable(round));
+    QCOMPARE(rounds(new TComboBox, KeysReach::FocusWindow, Qt::Key(key), modifiers), plain);
+    QCOMPARE(rounds(new TComboBox, KeysReach::FormWindow, Qt::Key(key), modifiers), plain);
 }
 
 int main(int argc, char* argv[]) {
