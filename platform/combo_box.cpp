@@ -1,6 +1,7 @@
 #include "combo_box.h"
 
 #include "composition.h"
+#include "input_fixes.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -9,7 +10,33 @@
 #include <QLineEdit>
 #include <QWheelEvent>
 #include <QWindow>
+#include <functional>
 #include <limits>
+#include <utility>
+
+namespace {
+
+// Passes on each key the open drop-down's list is offered as a shortcut, the step at which plain
+// Qt's drop-down closes on Alt+Down, F4 and Enter, and each key pressed in it.
+class KeyWatch : public QObject {
+public:
+    KeyWatch(QObject* watched, std::function<void(const QKeyEvent&)> seen)
+        : QObject(watched), seen_(std::move(seen)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+            seen_(*static_cast<QKeyEvent*>(event));
+        return false;
+    }
+
+private:
+    std::function<void(const QKeyEvent&)> seen_;
+};
+
+} // namespace
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
@@ -27,9 +54,21 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     // The list hands the input method on to the edit part, as if the drop-down were closed.
     view()->installEventFilter(this);
     Composition::showsFor(view(), this);
+    new KeyWatch(view(), [this](const QKeyEvent& key) {
+        if (key.type() == QEvent::ShortcutOverride)
+            offeredToDropDown_ = OfferedKey{key.key(), key.modifiers()};
+        else
+            offeredToDropDown_.reset();
+    });
 }
 
 void TComboBox::showPopup() {
+    // Only a drop-down opened from the box the user is typing in, in the active window, gives
+    // the focus window back to the form (below); opened otherwise, as a screen reader's or
+    // voice control's action opens it, it stays as plain Qt's. There the form as focus window
+    // sent the input method's text to the form's focus widget (나 into the free-text box) and
+    // had the window manager take the keyboard from another program (openbox, Qt 6.4.2).
+    const bool typedInto = hasFocus() && isActiveWindow();
     QComboBox::showPopup();
     // The open drop-down is a window of its own, and Qt makes it the focus window. fcitx5's
     // Qt front end keeps an input context per window and makes one for a window only when it
@@ -41,6 +80,15 @@ void TComboBox::showPopup() {
     // form showed; Qt still hands the keys to the open list, which passes input method text
     // on to the edit part. Measured on X11 with openbox, which hands the focus back when asked;
     // where a window manager does not, the first opening stays as before.
+    if (!typedInto || !inputFixOn(InputFix::DropDown)) {
+        // A syllable typed into the open drop-down composes in the edit part (see the
+        // constructor); reached without the keyboard, the edit part's text is selected, as a
+        // box reached with Tab selects it, so that the syllable replaces it and completes to its
+        // item, which Enter picks, as plain Qt's list picks the item it searched for (나 chose
+        // 나동; without, 나 went before 가동 and Enter kept 가동; ibus 1.5.27, fcitx5 5.0.21).
+        lineEdit()->selectAll();
+        return;
+    }
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (QWindow* form = window()->windowHandle())
             form->requestActivate();
@@ -50,11 +98,13 @@ void TComboBox::showPopup() {
 bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
     // Handed on directly, not sent again, so that the application sees each input method
     // event once, at the list, and records it as the box's (see the constructor).
-    if (watched == view() && event->type() == QEvent::InputMethod) {
+    // Work-around "drop-down".
+    const bool handsOn = watched == view() && inputFixOn(InputFix::DropDown);
+    if (handsOn && event->type() == QEvent::InputMethod) {
         inputMethodEvent(static_cast<QInputMethodEvent*>(event));
         return true;
     }
-    if (watched == view() && event->type() == QEvent::InputMethodQuery) {
+    if (handsOn && event->type() == QEvent::InputMethodQuery) {
         QCoreApplication::sendEvent(this, event);
         return true;
     }
@@ -70,6 +120,16 @@ void TComboBox::setText(const QString& value) {
 }
 
 void TComboBox::keyPressEvent(QKeyEvent* event) {
+    // The key that closed the open drop-down ends there, as in plain Qt, where it goes to the
+    // closed drop-down's window. With the form the focus window (see showPopup) Qt hands it to
+    // the box, which opened the drop-down again on Alt+Down and F4 (Qt 6.4.2; with ibus,
+    // fcitx5 or no input method). fcitx5 stamps no time on keys, so the key is matched as the
+    // next one after the offer.
+    const std::optional<OfferedKey> offered = std::exchange(offeredToDropDown_, std::nullopt);
+    if (!view()->isVisible() && offered == OfferedKey{event->key(), event->modifiers()}) {
+        event->accept();
+        return;
+    }
     // With the form the focus window (see showPopup), a key an input method hands back to the
     // focus object comes here rather than to the open list, as ibus's Qt support does with the
     // Space that ends a syllable (Qt 6.4.2, ibus 1.5.27): it belongs to the list, where Qt
@@ -98,8 +158,9 @@ void TComboBox::wheelEvent(QWheelEvent* event) {
     // The wheel reaches the field without passing the input method, which would commit a
     // syllable still composed onto the item the wheel shows (ibus 1.5.27 and Qt 6.4.2: 다
     // then the wheel read 나동다). The syllable ends first, as a key would end it, and the
-    // wheel steps on from what it completed.
-    Composition::end(this);
+    // wheel steps on from what it completed (work-around "wheel").
+    if (inputFixOn(InputFix::Wheel))
+        Composition::end(this);
     QComboBox::wheelEvent(event);
     // At the first or last item Qt's wheel changes nothing and leaves typed text showing;
     // the wheel leaves an item in any case.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <optional>
 
 // An editable drop-down box with a fixed item list. Typing completes the text with the
 // first item that begins with what was typed (ignoring case) and selects the completed
@@ -28,4 +29,11 @@ protected:
 
 private:
     void completeTyped();
+    // A key Qt offered the open drop-down as a shortcut, whose press has not reached it yet.
+    struct OfferedKey {
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        bool operator==(const OfferedKey&) const = default;
+    };
+    std::optional<OfferedKey> offeredToDropDown_;
 };

@@ -10,7 +10,7 @@
 // (see TypeAhead). A syllable composed in the list ends there: when a pause ends the search,
 // when the list is clicked, and when the focus leaves it, so that it neither begins the next
 // search nor reaches the next control. Its one selected entry can be moved by the user but
-// not taken away.
+// not taken away, and the keys that move the caret always select the entry it rests on.
 class TListBox : public QListWidget {
     Q_OBJECT
 
@@ -23,6 +23,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;

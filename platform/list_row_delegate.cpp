@@ -32,12 +32,26 @@ QString head(const QString& text, qsizetype length) {
     return text.left(length);
 }
 
+// The text with each line break (Unicode's mandatory breaks: CR LF together, CR, LF, VT, FF,
+// NEL, the line and paragraph separators) drawn as one mark.
+QString withBreaksMarked(QString text) {
+    constexpr QChar mark(0x21B2); // ↲, which NanumGothic draws
+    text.replace(QLatin1String("\r\n"), QString(mark));
+    for (const char16_t lineBreak : {u'\n', u'\r', u'\v', u'\f', u'\u0085', u'\u2028', u'\u2029'})
+        text.replace(QChar(lineBreak), mark);
+    return text;
+}
+
 } // namespace
 
 QString ListRowDelegate::displayText(const QVariant& value, const QLocale& locale) const {
+    // Every row is one line, also for an entry with line breaks (pasted into the free-text
+    // box): Qt would lay such an entry out as several lines, and with uniform item sizes, which
+    // Qt measures on the last row, every row took that height (Qt 6.4.2).
     // One code unit more than is ever shown, so that the cut below can find where the
     // last character shown ends.
-    return QStyledItemDelegate::displayText(value.toString().left(MostShown + 1), locale);
+    return QStyledItemDelegate::displayText(withBreaksMarked(value.toString().left(MostShown + 1)),
+                                            locale);
 }
 
 void ListRowDelegate::initStyleOption(QStyleOptionViewItem* option,

@@ -6,7 +6,8 @@
 // whole text on every paint and for its size; an entry of a million characters then costs
 // about a second a repaint, though a row shows a few dozen. The row is handed only a head
 // of its entry a little wider than the row, so Qt elides it with its own ellipsis exactly
-// as it would the whole text. The entry itself is untouched: the model, type-ahead, moves
+// as it would the whole text. A row is one line: a line break in the entry shows as ↲ in
+// it. The entry itself is untouched: the model, type-ahead, moves
 // and accessibility read it whole.
 class ListRowDelegate : public QStyledItemDelegate {
 public:

@@ -15,6 +15,8 @@ private slots:
     void rowLooksAsQtDrawsTheWholeEntry();
     void aHeadOfNoWidthIsCutAfterTheMostARowShows();
     void aLongFirstEntryWidensNothing();
+    void anEntryWithLineBreaksIsOneLine_data();
+    void anEntryWithLineBreaksIsOneLine();
 };
 
 namespace {
@@ -105,6 +107,47 @@ void ListRowsTest::aLongFirstEntryWidensNothing() {
     QCOMPARE(list.visualItemRect(list.item(1)).top(),
              list.visualItemRect(list.item(0)).bottom() + 1);
     QCOMPARE(list.item(0)->text(), text);
+}
+
+void ListRowsTest::anEntryWithLineBreaksIsOneLine_data() {
+    QTest::addColumn<QString>("lineBreak");
+    // Unicode's mandatory line breaks.
+    for (const auto& [name, lineBreak] : QList<std::pair<const char*, QString>>{
+             {"LF", "\n"},
+             {"CR LF", "\r\n"},
+             {"CR", "\r"},
+             {"VT", "\v"},
+             {"FF", "\f"},
+             {"NEL", "\u0085"},
+             {"line separator", "\u2028"},
+             {"paragraph separator", "\u2029"},
+         })
+        QTest::addRow("%s", name) << lineBreak;
+}
+
+// Filed last, an entry with line breaks still leaves every row one line high (Qt measures
+// uniform rows on the last one), and its row shows each break as a mark in its one line.
+void ListRowsTest::anEntryWithLineBreaksIsOneLine() {
+    QFETCH(QString, lineBreak);
+    const QStringList lines{"가동   305 FL 32w 형광등", "둘째 줄", "", "끝"};
+    const QString text = lines.join(lineBreak);
+    TListBox list;
+    list.resize(353, 193);
+    list.addItems({"가동 1", "나동 2"});
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const int oneLine = list.visualItemRect(list.item(0)).height();
+    list.addItem(text);
+    for (int row = 0; row < list.count(); ++row)
+        QTRY_COMPARE(list.visualItemRect(list.item(row)).height(), oneLine);
+    QCOMPARE(list.item(2)->text(), text);
+
+    TListBox ours;
+    QListWidget qts;
+    const QImage shown = rows(ours, text, true);
+    const QImage expected = rows(qts, lines.join(QChar(0x21B2)), true);
+    QVERIFY(!expected.isNull());
+    QCOMPARE(shown, expected);
 }
 
 int main(int argc, char* argv[]) {

@@ -58,6 +58,9 @@ private slots:
     void leavingTheListEndsTheSyllableThere();
     void selectionMovesButIsNeverEmptiedByTheUser_data();
     void selectionMovesButIsNeverEmptiedByTheUser();
+    void anEntryWithLineBreaksLeavesEveryRowOneLine();
+    void caretKeysSelectAfterAMove_data();
+    void caretKeysSelectAfterAMove();
 
 private:
     void fileFreeText(const QString& text) {
@@ -313,6 +316,86 @@ void ListBoxTest::selectionMovesButIsNeverEmptiedByTheUser() {
     click(control<TButton>(*form, "move button"));
     QCOMPARE(entries(control<TListBox>(*form, "work selection")), QStringList{selected});
     QCOMPARE(control<TListBox>(*form, "work pool")->selectedItems().size(), 0);
+}
+
+// Text with line breaks pasted into the free-text box and filed last: both lists keep every
+// row one line high, and the entry stays whole.
+void ListBoxTest::anEntryWithLineBreaksLeavesEveryRowOneLine() {
+    fileFreeText("가동 1");
+    QListWidget* record = control<TListBox>(*form, "complaint record");
+    QListWidget* pool = control<TListBox>(*form, "work pool");
+    const int oneLine = record->visualItemRect(record->item(0)).height();
+    QVERIFY(oneLine > 0);
+    const QString text = "첫 줄\n둘째 줄\r\n셋째 줄";
+    fileFreeText(text);
+    for (QListWidget* list : {record, pool}) {
+        QCOMPARE(entries(list), (QStringList{"가동 1", text}));
+        for (int row = 0; row < list->count(); ++row)
+            QTRY_COMPARE(list->visualItemRect(list->item(row)).height(), oneLine);
+    }
+}
+
+// After > or <, the caret rests on the next entry unselected; a key that moves the caret
+// selects where it rests, also where it cannot move, so the next > or < moves that entry.
+void ListBoxTest::caretKeysSelectAfterAMove_data() {
+    QTest::addColumn<QString>("from"); // the list the entry is moved from
+    QTest::addColumn<int>("moved");    // the row of the entry moved first
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("selected");
+    const QList<std::tuple<const char*, int, Qt::Key, const char*>> cases = {
+        {"first, Home", 0, Qt::Key_Home, "나동 2"},
+        {"first, PageUp", 0, Qt::Key_PageUp, "나동 2"},
+        {"first, Up", 0, Qt::Key_Up, "나동 2"},
+        {"first, Down", 0, Qt::Key_Down, "다동 3"},
+        {"first, End", 0, Qt::Key_End, "다동 3"},
+        {"last, End", 2, Qt::Key_End, "나동 2"},
+        {"last, PageDown", 2, Qt::Key_PageDown, "나동 2"},
+        {"last, Down", 2, Qt::Key_Down, "나동 2"},
+        {"last, Home", 2, Qt::Key_Home, "가동 1"},
+        {"middle, Down", 1, Qt::Key_Down, "다동 3"},
+        {"middle, Left", 1, Qt::Key_Left, "다동 3"},
+        {"middle, Up", 1, Qt::Key_Up, "가동 1"},
+    };
+    for (const char* from : {"work pool", "work selection"}) {
+        for (const auto& [name, moved, key, selected] : cases)
+            QTest::addRow("%s, %s", from, name) << from << moved << int(key) << selected;
+    }
+}
+
+void ListBoxTest::caretKeysSelectAfterAMove() {
+    QFETCH(QString, from);
+    QFETCH(int, moved);
+    QFETCH(int, key);
+    QFETCH(QString, selected);
+    const QStringList texts{"가동 1", "나동 2", "다동 3"};
+    for (const QString& text : texts)
+        fileFreeText(text);
+    TListBox* pool = control<TListBox>(*form, "work pool");
+    TListBox* chosen = control<TListBox>(*form, "work selection");
+    TButton* move = control<TButton>(*form, "move button");
+    TButton* back = control<TButton>(*form, "back button");
+    const bool fromPool = from == "work pool";
+    if (!fromPool) { // the three entries moved to the work selection first, in order
+        for (int row = 0; row < texts.size(); ++row) {
+            clickEntry(pool, 0);
+            click(move);
+        }
+        QCOMPARE(entries(chosen), texts);
+    }
+    TListBox* source = fromPool ? pool : chosen;
+    TListBox* target = fromPool ? chosen : pool;
+    TButton* button = fromPool ? move : back;
+
+    clickEntry(source, moved);
+    click(button);
+    QCOMPARE(entries(target), QStringList{texts[moved]});
+    QCOMPARE(source->selectedItems().size(), 0);
+    source->setFocus();
+    QTRY_VERIFY(source->hasFocus());
+    QTest::keyClick(source, Qt::Key(key));
+    QCOMPARE(selectedText(source), selected);
+    click(button);
+    QCOMPARE(entries(target), (QStringList{texts[moved], selected}));
 }
 
 WINDOW_TEST_MAIN(ListBoxTest)

@@ -1,0 +1,118 @@
+// The open drop-down of a choice field takes its keys as plain Qt's does, whichever window the
+// keys reach: the drop-down's own (plain Qt on X11, and a drop-down opened without the
+// keyboard) or the form's (a drop-down opened from the box being typed into, on X11).
+
+#include "platform/application.h"
+#include "platform/combo_box.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+
+class ComboBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theOpenDropDownsKeys_data();
+    void theOpenDropDownsKeys();
+};
+
+namespace {
+
+const QStringList Items{"가동", "나동", "다동"};
+
+// A window holding one drop-down box (ours or Qt's) and a line edit below it.
+struct Form {
+    explicit Form(QComboBox* box) : box(box) {
+        auto* layout = new QVBoxLayout(&window);
+        box->setEditable(true);
+        box->addItems(Items);
+        layout->addWidget(box);
+        layout->addWidget(new QLineEdit);
+        window.show();
+    }
+    QWidget window;
+    QComboBox* box;
+};
+
+// Where the keys typed while the drop-down is open arrive.
+enum class KeysReach { FocusWindow, FormWindow };
+
+void press(Form& form, KeysReach reach, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QWindow* target = reach == KeysReach::FormWindow ? form.window.windowHandle()
+                                                     : QGuiApplication::focusWindow();
+    if (target)
+        QTest::keyClick(target, key, modifiers);
+}
+
+} // namespace
+
+void ComboBoxTest::theOpenDropDownsKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("closes");
+    // As plain Qt 6.4.2 on X11, where the open drop-down is the focus window: Alt+Up moves the
+    // highlight and leaves it open.
+    QTest::newRow("alt+down") << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::AltModifier)
+                              << true;
+    QTest::newRow("f4") << int(Qt::Key_F4) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << true;
+    QTest::newRow("escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("alt+up") << int(Qt::Key_Up) << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+}
+
+namespace {
+
+// What the drop-down shows after each of three rounds of: Alt+Down from the box, Down, the
+// key (and Esc where it stays open): whether the key closed it, the row it highlights if open,
+// the box's text at the end.
+QStringList rounds(QComboBox* box, KeysReach reach, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    Form form(box);
+    QStringList seen;
+    if (!QTest::qWaitForWindowActive(&form.window))
+        return {"the window never became active"};
+    form.box->setFocus();
+    for (int time = 0; time < 3; ++time) {
+        QTest::keyClick(form.box, Qt::Key_Down, Qt::AltModifier);
+        if (!QTest::qWaitFor([&] { return form.box->view()->isVisible(); }))
+            return seen << "not opened by Alt+Down";
+        press(form, reach, Qt::Key_Down);
+        press(form, reach, key, modifiers);
+        QCoreApplication::processEvents(); // a key that opened it again would show it now
+        const bool open = form.box->view()->isVisible();
+        const int highlighted = form.box->view()->currentIndex().row();
+        if (open)
+            press(form, reach, Qt::Key_Escape);
+        if (!QTest::qWaitFor([&] { return !form.box->view()->isVisible(); }))
+            return seen << "not closed by Esc";
+        seen << (open ? QString("open on row %1").arg(highlighted) : QString("closed")) + ", " +
+                    form.box->currentText();
+    }
+    return seen;
+}
+
+} // namespace
+
+void ComboBoxTest::theOpenDropDownsKeys() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, closes);
+    const QStringList plain =
+        rounds(new QComboBox, KeysReach::FocusWindow, Qt::Key(key), modifiers);
+    QCOMPARE(plain.size(), 3);
+    for (const QString& round : plain)
+        QVERIFY2(round.startsWith(closes ? "closed" : "open"), qPrintable(round));
+    QCOMPARE(rounds(new TComboBox, KeysReach::FocusWindow, Qt::Key(key), modifiers), plain);
+    QCOMPARE(rounds(new TComboBox, KeysReach::FormWindow, Qt::Key(key), modifiers), plain);
+}
+
+int main(int argc, char* argv[]) {
+    TApplication application(argc, argv);
+    ComboBoxTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "combo_box_test.moc"

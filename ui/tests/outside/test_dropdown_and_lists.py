@@ -1,0 +1,289 @@
+"""A choice field's open drop-down takes its keys as plain Qt's does, however it was opened: with
+Alt+Down from the field, or by a screen reader's action (AT-SPI ShowMenu) while the keyboard is in
+another control or in another program; with ibus, fcitx5 and no input method. The lists keep
+every row one line high, and the keys that move a list's caret select where it rests, also after
+a move. Each beside the same plain Qt control in plain_qt, on the same desktop."""
+
+import os
+import unittest
+
+import outside
+
+# Plain Qt's drop-down box (plain_qt) begins with the same two items as the building field.
+FIRST, SECOND = "가동", "나동"
+
+
+class Beside:
+    """The program with plain_qt beside it, below it where neither covers the other."""
+
+    def setUp(self):
+        if self.input_method == "ibus":
+            # ibus-hangul keeps Latin mode (Esc) from an earlier program; start in Hangul.
+            self.desktop.run(["ibus", "engine", "hangul"])
+        super().setUp()
+        path = os.environ.get("PLAIN_QT") or os.path.join(
+            os.path.dirname(self.program_path), "plain_qt")
+        self.plain = self.desktop.program(path, name="plain_qt")
+        self.addCleanup(self.plain.stop)
+        self.desktop.run(["xdotool", "windowsize", "--sync", self.x_window(self.plain), "300",
+                          "180", "windowmove", "--sync", self.x_window(self.plain), "0", "712"])
+        mine = self.extents(self.app.window)
+        outside.wait_until(
+            lambda: self.extents(self.plain.window).y >= mine.y + mine.height,
+            "plain_qt's window below the program's")
+
+    def extents(self, control):
+        return self.app.Atspi.Component.get_extents(control, self.app.Atspi.CoordType.SCREEN)
+
+    def x_window(self, app):
+        return self.desktop.output(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                    str(app.process.pid)]).split()[0]
+
+    def active_x_window(self):
+        """The window the window manager has made active (_NET_ACTIVE_WINDOW)."""
+        return self.desktop.output(["xdotool", "getactivewindow"]).strip()
+
+    def programs(self):
+        """(name, program, its drop-down box, its line edit) for the program and plain Qt."""
+        return [("the program", self.app, self.app.control("building field"),
+                 self.app.control("free-text box")),
+                ("plain Qt", self.plain, self.plain.find("combo box"),
+                 self.plain.find("text", "별도 입력"))]
+
+
+class DropDownKeys(Beside):
+    """The cases, run with each input method and without (the classes at the end)."""
+
+    # The key pressed in the open drop-down, its second item highlighted, and whether plain
+    # Qt 6.4.2 closes it then (Alt+Up moves the highlight up and leaves it open).
+    KEYS = [("alt+Down", True), ("F4", True), ("Return", True), ("KP_Enter", True),
+            ("Escape", True), ("alt+Up", False)]
+
+    def rounds(self, app, field, key, closes):
+        """Twice: Alt+Down from the field, Home and Down to the second item, the key (and Esc
+        if it stays open). What the drop-down and the field then show."""
+        text, choices = app.child(field, "text"), app.child(field, "list")
+        seen = []
+        for _ in range(2):
+            self.desktop.keys("alt+Down")
+            app.expect(lambda: app.is_showing(choices), True, "drop-down shown by Alt+Down")
+            self.desktop.keys("Home", "Down")
+            app.expect(lambda: app.selected(choices), [SECOND], "the drop-down's highlight")
+            self.desktop.keys(key)
+            if closes:
+                app.expect(lambda: app.is_showing(choices), False, f"drop-down closed by {key}")
+                seen.append(("closed", app.value(text)))
+            else:
+                app.expect(lambda: app.selected(choices), [FIRST], f"highlight after {key}")
+                seen.append(("open", app.is_showing(choices), app.value(text)))
+                self.desktop.keys("Escape")
+                app.expect(lambda: app.is_showing(choices), False, "drop-down closed by Esc")
+        return seen
+
+    def test_keys_of_the_open_drop_down_as_in_plain_qt(self):
+        for key, closes in self.KEYS:
+            with self.subTest(key=key):
+                seen = {}
+                for name, app, field, _ in self.programs():
+                    app.click(app.child(field, "text"))
+                    outside.wait_until(lambda: app.is_focused(app.child(field, "text")),
+                                       f"{name}'s drop-down box to take the focus")
+                    seen[name] = self.rounds(app, field, key, closes)
+                self.assertEqual(seen["the program"], seen["plain Qt"],
+                                 f"{key} in the open drop-down: the program, then plain Qt")
+
+    def test_action_while_another_program_is_active(self):
+        # Opened by its action while another program is active, a drop-down leaves the other
+        # program active: after Esc the keys go on to the other program's line edit.
+        for name, app, field, _ in self.programs():
+            with self.subTest(opened_in=name):
+                other = self.plain if app is self.app else self.app
+                other_edit = other.find("text", "별도 입력")
+                other.click(other_edit)
+                outside.wait_until(lambda: other.is_focused(other_edit)
+                                   and self.active_x_window() == self.x_window(other),
+                                   "the other program active, its line edit focused")
+                choices = app.child(field, "list")
+                app.do_action(field, "ShowMenu")
+                app.expect(lambda: app.is_showing(choices), True, f"{name}: drop-down shown")
+                self.desktop.keys("Escape")
+                app.expect(lambda: app.is_showing(choices), False, f"{name}: closed by Esc")
+                before = other.value(other_edit)
+                self.desktop.keys("7")
+                other.expect(lambda: other.value(other_edit), before + "7",
+                             f"the other program's line edit after 7 ({name}'s drop-down)")
+                self.assertEqual(self.active_x_window(), self.x_window(other),
+                                 f"the active window after {name}'s drop-down")
+
+
+class ActionWhileTypingElsewhere:
+    """Hangul typed into a drop-down opened by its action while the keyboard is in a line edit
+    of the same window chooses the item it begins, as in plain Qt, and nothing reaches the
+    line edit."""
+
+    def test_action_while_the_keyboard_is_in_another_control(self):
+        for name, app, field, edit in self.programs():
+            with self.subTest(program=name):
+                text, choices = app.child(field, "text"), app.child(field, "list")
+                app.click(edit)  # which empties the program's free-text box
+                outside.wait_until(lambda: app.is_focused(edit), f"{name}'s line edit focused")
+                app.Atspi.EditableText.set_text_contents(edit, "Edit1")
+                app.expect(lambda: app.value(edit), "Edit1", f"{name}: the line edit")
+                focused_before = self.desktop.input_focus_count()
+                app.do_action(field, "ShowMenu")
+                app.expect(lambda: app.is_showing(choices), True, f"{name}: drop-down shown")
+                # The input method takes the open drop-down's window (fcitx5 makes its input
+                # context for a new window about 100 ms late), as a user's pause gives it time.
+                outside.wait_until(lambda: self.desktop.input_focus_count() > focused_before,
+                                   "the input method to take the open drop-down")
+                self.desktop.keys("s", "k")
+                app.expect(self.desktop.composing, "나", f"{self.input_method}: composing")
+                self.desktop.keys("Return")
+                app.expect(lambda: app.is_showing(choices), False, f"{name}: closed by Enter")
+                app.expect(lambda: app.value(text), SECOND, f"{name}: the field after 나 Enter")
+                outside.wait_until(lambda: app.is_focused(edit),
+                                   f"{name}'s line edit focused again")
+                self.desktop.keys("Return")
+                app.expect(lambda: app.value(edit), "Edit1", f"{name}: the line edit")
+                self.assertEqual(app.value(text), SECOND, f"{name}: the field at the end")
+
+
+class NoInputMethodDropDownTest(DropDownKeys, outside.TestCase):
+    input_method = None
+
+
+class IbusDropDownTest(ActionWhileTypingElsewhere, DropDownKeys, outside.TestCase):
+    input_method = "ibus"
+
+
+class Fcitx5DropDownTest(ActionWhileTypingElsewhere, DropDownKeys, outside.TestCase):
+    input_method = "fcitx5"
+
+
+class ListsTest(Beside, outside.TestCase):
+    def heights(self, app, list_control):
+        return [self.app.Atspi.Component.get_extents(item, self.app.Atspi.CoordType.SCREEN).height
+                for item in app.children(list_control)]
+
+    def file_free_text(self, typed):
+        free_text = self.app.control("free-text box")
+        self.app.click(free_text)
+        self.desktop.keys("ctrl+a", "BackSpace")
+        self.desktop.type(typed)
+        self.app.expect(lambda: self.app.value(free_text), typed, "free-text box")
+        self.app.click(self.app.control("free-text file button"))
+
+    def test_an_entry_with_line_breaks_leaves_every_row_one_line(self):
+        record, pool = self.app.control("complaint record"), self.app.control("work pool")
+        self.file_free_text("hall")
+        self.app.expect(lambda: self.app.items(pool), ["hall"], "work pool")
+        one_line = self.heights(self.app, pool)[0]
+        # Pasted into the free-text box, copied from plain Qt's line edit.
+        text = "첫 줄\n둘째 줄\n셋째 줄"
+        plain_edit = self.plain.find("text", "별도 입력")
+        self.plain.Atspi.EditableText.set_text_contents(plain_edit, text)
+        self.plain.click(plain_edit)
+        self.desktop.keys("ctrl+a", "ctrl+c")
+        free_text = self.app.control("free-text box")
+        self.app.click(free_text)
+        self.desktop.keys("ctrl+a", "ctrl+v")
+        self.app.expect(lambda: self.app.value(free_text), text, "free-text box after a paste")
+        self.app.click(self.app.control("free-text file button"))
+        for name, listed in (("complaint record", record), ("work pool", pool)):
+            self.app.expect(lambda: self.app.items(listed), ["hall", text], name)
+            self.app.expect(lambda: self.heights(self.app, listed), [one_line, one_line],
+                            f"{name}: the rows' heights")
+        # Plain Qt lays the entry out in lines, its row three lines high (its list's rows are
+        # not of one size).
+        plain_list = self.plain.find("list", "민원내역")
+        self.plain.click(self.plain.find("push button", "확 인"))
+        self.plain.expect(lambda: self.plain.items(plain_list)[-1:], [text], "plain Qt's list")
+        plain_rows = self.heights(self.plain, plain_list)
+        self.assertGreater(plain_rows[-1], 2 * plain_rows[0], "plain Qt's row of three lines")
+
+    def tab_to(self, app, control, what):
+        """Tab until the control itself reads as focused (a list's current entry reads focused
+        whether the list has the focus or not, as in plain Qt)."""
+        for _ in range(30):
+            if app.is_focused(control):
+                return
+            self.desktop.keys("Tab")
+            try:
+                outside.wait_until(lambda: app.is_focused(control), f"{what} focused",
+                                   timeout=1 * outside.TIME_SCALE)
+            except outside.Timeout:
+                pass  # another control took the focus: Tab on
+        self.fail(f"{what} never took the focus with Tab")
+
+    def caret_keys_select_after_a_move(self, key):
+        """> and then the key in the work pool, < and then the key in the work selection: the
+        entry moved is the one beside which the caret cannot move on that key (the first for
+        Home and PageUp, the last for End), and the key selects where the caret rests, so that
+        the next > or < moves that entry."""
+        entries = ["alpha", "bravo", "charlie", "delta"]
+        for entry in entries:
+            self.file_free_text(entry)
+        pool, chosen = self.app.control("work pool"), self.app.control("work selection")
+        self.app.expect(lambda: self.app.items(pool), entries, "work pool")
+        lists = {"work pool": list(entries), "work selection": []}
+        row = -1 if key == "End" else 0
+        for source, target, button in (("work pool", "work selection", "move button"),
+                                       ("work selection", "work pool", "back button")):
+            source_control = self.app.control(source)
+
+            def move(entry, after):
+                self.app.click(self.app.control(button))
+                lists[source].remove(entry)
+                lists[target].append(entry)
+                self.app.expect(lambda: (self.app.items(pool), self.app.items(chosen)),
+                                (lists["work pool"], lists["work selection"]),
+                                f"the lists after {after} and {button}")
+
+            moved = lists[source][row]
+            self.app.click(self.app.children(source_control)[row])
+            self.app.expect(lambda: self.app.selected(source_control), [moved],
+                            f"{source} after a click")
+            move(moved, "a click")
+            self.assertEqual(self.app.selected(source_control), [], f"{source} after the move")
+            self.tab_to(self.app, source_control, source)
+            self.desktop.keys(key)
+            expected = lists[source][row]
+            self.app.expect(lambda: self.app.selected(source_control), [expected],
+                            f"{source} after {key}")
+            move(expected, key)
+
+    def test_plain_qt_selects_only_where_the_caret_moves(self):
+        # Beside: in plain Qt's list, its caret on an entry left unselected by Ctrl+Space, a
+        # key that leaves the caret there selects nothing; one that moves it selects.
+        plain_list = self.plain.find("list", "민원내역")
+        self.plain.click(self.plain.children(plain_list)[1])
+        self.plain.expect(lambda: self.plain.selected(plain_list), ["나동 2"], "a click")
+        for first, caret, key, selected in (("End", "Home", "Home", []),
+                                            ("End", "Home", "Prior", []),
+                                            ("Home", "End", "End", []),
+                                            ("End", "Home", "Down", ["나동 2"])):
+            with self.subTest(key=key, caret=caret):
+                self.desktop.keys(first, caret)
+                self.plain.expect(lambda: self.plain.selected(plain_list),
+                                  ["가동 1" if caret == "Home" else "다동 3"], f"after {caret}")
+                self.desktop.keys("ctrl+space")
+                self.plain.expect(lambda: self.plain.selected(plain_list), [], "Ctrl+Space")
+                self.desktop.keys(key)
+                self.plain.expect(lambda: self.plain.selected(plain_list), selected,
+                                  f"plain Qt's list after {key}")
+
+
+def _add_caret_cases():
+    for key in ("Home", "End", "Prior"):
+        def test(self, key=key):
+            self.caret_keys_select_after_a_move(key)
+
+        test.__doc__ = f"{key} selects where the caret rests after > and <"
+        setattr(ListsTest, f"test_caret_keys_select_after_a_move_{key.lower()}", test)
+
+
+_add_caret_cases()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
