@@ -71,6 +71,14 @@ import time
 import unittest
 import warnings
 
+import wayland
+import x11
+
+# The desktop session the tests run in: "x11" (Xvfb and openbox) or "wayland" (headless sway).
+DISPLAY = os.environ.get("OUTSIDE_DISPLAY", "x11")
+BACK_ENDS = {"x11": x11.X11, "wayland": wayland.Wayland}
+if DISPLAY not in BACK_ENDS:
+    raise SystemExit(f"OUTSIDE_DISPLAY={DISPLAY}: expected one of {', '.join(BACK_ENDS)}")
 TIME_SCALE = float(os.environ.get("OUTSIDE_TIME_SCALE", "1"))
 WAIT = 30.0 * TIME_SCALE  # seconds: the limit of every wait for a condition
 START_WAIT = 60.0 * TIME_SCALE  # seconds: the limit for a daemon or the program to come up
@@ -83,6 +91,11 @@ _libc = ctypes.CDLL(None, use_errno=True)
 
 class Timeout(AssertionError):
     pass
+
+
+def only_on_x11(reason):
+    """Skips a test or test class on any other desktop session, giving the reason."""
+    return unittest.skipIf(DISPLAY != "x11", reason)
 
 
 _pending_events = []  # what delivers accessibility events to watchers, once connected
@@ -175,6 +188,10 @@ class Ibus:
             ("general/preload-engines", "['hangul']"),
             ("engine/hangul/initial-input-mode", "'hangul'"),
             ("engine/hangul/hangul-keyboard", "'2'"),
+            # Without it, "ibus engine" runs setxkbmap, which fails (exit 1, the engine
+            # switched all the same) with no X server; the keyboard stays US either way.
+            *([("general/use-system-keyboard-layout", "true")]
+              if desktop.display.name == "wayland" else []),
         ]:
             desktop.run(["dconf", "write", f"/org/freedesktop/ibus/{key}", value])
         address = f"unix:path={desktop.runtime_dir}/ibus"
@@ -315,29 +332,15 @@ class Desktop:
             if passed in os.environ:
                 self.env[passed] = os.environ[passed]
         try:
-            self._start_x()
+            self.display = BACK_ENDS[DISPLAY](self)
+            self._display_env = self.display.start()
             self._start_session_bus()
             self._start_accessibility_bus()
-            self.spawn("openbox", ["openbox", "--sm-disable"])
-            wait_until(lambda: "window id" in self.output(
-                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
-                "the window manager", START_WAIT)
             self._connect_accessibility()
         except BaseException:
             self.stop()
             raise
         return self
-
-    def _start_x(self):
-        read, write = os.pipe()
-        self.spawn("Xvfb", ["Xvfb", "-displayfd", str(write), "-screen", "0", "1400x900x24",
-                            "-nolisten", "tcp", "-noreset"], pass_fds=(write,))
-        os.close(write)
-        with os.fdopen(read) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start:\n" + self.log("Xvfb"))
-        self.env["DISPLAY"] = ":" + number
 
     def _start_session_bus(self):
         read, write = os.pipe()
@@ -350,7 +353,7 @@ class Desktop:
         if not address:
             raise RuntimeError("the session bus did not start:\n" + self.log("dbus-daemon"))
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
-        self.set_env(DISPLAY=self.env["DISPLAY"])
+        self.set_env(**self._display_env)
 
     def _start_accessibility_bus(self):
         self.spawn("at-spi-bus-launcher",
@@ -375,7 +378,7 @@ class Desktop:
 
     def _connect_accessibility(self):
         # libatspi reads its bus from the environment once, when first used.
-        for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
+        for key in ("DBUS_SESSION_BUS_ADDRESS", *self._display_env):
             os.environ[key] = self.env[key]
         with warnings.catch_warnings():
             warnings.simplefilter("ignore", ImportWarning)
@@ -464,6 +467,8 @@ class Desktop:
         for name in reversed(list(self.processes)):
             self.end(name)
         _end_all_descendants()
+        if getattr(self, "display", None):
+            self.display.stop()
         for log in self.logs.values():
             log.close()
         if getattr(self, "home", None):
@@ -477,15 +482,16 @@ class Desktop:
 
     # Processes ----------------------------------------------------------------------------
 
-    def spawn(self, name, argv, env=None, pass_fds=()):
-        """Starts a process, its output kept for log(name)."""
+    def spawn(self, name, argv, env=None, pass_fds=(), **user):
+        """Starts a process, its output kept for log(name); user, group and extra_groups
+        (as subprocess takes them) start it as another user."""
         if name in self.logs:
             self.logs[name].close()
         log = open(os.path.join(self.home, name + ".log"), "w+")
         self.logs[name] = log
         process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL,
                                    stdout=log, stderr=subprocess.STDOUT, pass_fds=pass_fds,
-                                   preexec_fn=_die_with_parent)
+                                   preexec_fn=_die_with_parent, **user)
         self.processes[name] = process
         return process
 
@@ -535,11 +541,58 @@ class Desktop:
 
     def keys(self, *names):
         """Presses and releases each key in turn (xdotool key names: "Tab", "alt+Down", "r")."""
-        self.run(["xdotool", "key", "--delay", "30", *names])
+        self.display.keys(*names)
 
     def type(self, text):
         """Types Latin text key by key."""
-        self.run(["xdotool", "type", "--delay", "30", text])
+        self.display.type(text)
+
+    def move_pointer(self, x, y):
+        """Moves the real pointer to a point of the screen."""
+        self.display.move_pointer(x, y)
+
+    def click_at(self, x, y, button=1, times=1, interval=0.1, holding=(), then=(), sync=True):
+        """Clicks the pointer button (1 left, 3 right, 4 and 5 a notch of the wheel up and
+        down) at a point of the screen, times times interval seconds apart, with the keys
+        holding held down ("ctrl"); then presses the keys then. sync=False spares X11 the
+        wait for the pointer to get there (the X server takes motion before the click)."""
+        self.display.click_at(x, y, button, times, interval, holding, then, sync)
+
+    # Windows, by the window manager's (X11) or compositor's (sway) handle of each -----------
+
+    def windows(self, pid=None, title=None, app_class=None):
+        """The shown top-level windows, of the process, title and class (X11) or app_id
+        (Wayland) given."""
+        return self.display.windows(pid, title, app_class)
+
+    def active_window(self):
+        """The window the window manager holds active, or None."""
+        return self.display.active_window()
+
+    def activate(self, window):
+        """Activates the window (shows it again when hidden), as a click in a task bar does;
+        returns when the window manager holds it active."""
+        self.display.activate(window)
+
+    def minimize(self, window):
+        """Hides the window: minimised (X11), or moved to sway's scratchpad (Wayland)."""
+        self.display.minimize(window)
+
+    def place(self, window, x, y, width, height):
+        self.display.place(window, x, y, width, height)
+
+    def window_at(self, x, y):
+        """The window the window manager shows at a point of the screen."""
+        return self.display.window_at(x, y)
+
+    def click_in_window(self, window, x, y, button=1):
+        """A click at a point of a window, in the window's coordinates."""
+        self.display.click_in_window(window, x, y, button)
+
+    def open_other_window(self, name="other"):
+        """Another program's window, away from the program's; ended when the test ends
+        (end(name)). Returns the window."""
+        return self.display.open_other_window(name)
 
     def program(self, path, args=(), name="program"):
         """Starts a program; name tells its log apart when another runs beside it."""
@@ -564,7 +617,7 @@ class App:
     def start(self):
         # The window's controls, kept once found: for this start of the program only.
         self._found = {}
-        env = dict(self.desktop.env, QT_QPA_PLATFORM="xcb")
+        env = dict(self.desktop.env, QT_QPA_PLATFORM=self.desktop.display.qpa)
         focus_before = self.desktop.input_focus_count()
         if self.desktop.input_method:
             env.update(self.desktop.input_method.env)
@@ -734,6 +787,23 @@ class App:
         extents = self.Atspi.Component.get_extents(control, self.Atspi.CoordType.SCREEN)
         return extents.width, extents.height
 
+    def extents(self, control):
+        """Where the control shows on the screen: (x, y, width, height). On Wayland a program
+        does not know where its windows are, and AT-SPI reads places within the window."""
+        extents = self.Atspi.Component.get_extents(control, self.Atspi.CoordType.SCREEN)
+        x, y = self.desktop.display.to_screen(self.process.pid, self._window_title(control),
+                                              extents.x, extents.y)
+        return x, y, extents.width, extents.height
+
+    def _window_title(self, control):
+        """The name of the top-level window that holds the control."""
+        node = control
+        while True:
+            parent = node.get_parent()
+            if parent is None or parent.get_role() == self.Atspi.Role.APPLICATION:
+                return node.get_name()
+            node = parent
+
     def actions(self, control):
         with warnings.catch_warnings():
             # Deprecated in libatspi for a replacement that Debian 12's does not have yet.
@@ -786,16 +856,15 @@ class App:
     # Acting -------------------------------------------------------------------------------
 
     def center(self, control):
-        extents = self.Atspi.Component.get_extents(control, self.Atspi.CoordType.SCREEN)
-        return extents.x + extents.width // 2, extents.y + extents.height // 2
+        """The middle of the control on the screen."""
+        x, y, width, height = self.extents(control)
+        return x + width // 2, y + height // 2
 
-    def click(self, control):
-        """A real left click in the middle of the control."""
+    def click(self, control, button=1, **how):
+        """A real click in the middle of the control (button and how as
+        Desktop.click_at takes them)."""
         x, y = self.center(control)
-        # --sync waits for the pointer to move, which it never does when it is there already.
-        here = self.desktop.output(["xdotool", "getmouselocation", "--shell"]).split()
-        move = ["mousemove"] if f"X={x}" in here and f"Y={y}" in here else ["mousemove", "--sync"]
-        self.desktop.run(["xdotool", *move, str(x), str(y), "click", "1"])
+        self.desktop.click_at(x, y, button, **how)
 
     def focused(self):
         """The control that has the keyboard focus, or None."""
@@ -821,7 +890,7 @@ class App:
     def _identity(self, control):
         if control is None:
             return None
-        extents = self.Atspi.Component.get_extents(control, self.Atspi.CoordType.SCREEN)
+        extents = self.Atspi.Component.get_extents(control, self.Atspi.CoordType.WINDOW)
         return (control.get_role_name(), control.get_name(), extents.x, extents.y)
 
 
