@@ -188,12 +188,13 @@ class Ibus:
             ("general/preload-engines", "['hangul']"),
             ("engine/hangul/initial-input-mode", "'hangul'"),
             ("engine/hangul/hangul-keyboard", "'2'"),
-            # Without it, "ibus engine" runs setxkbmap, which fails (exit 1, the engine
-            # switched all the same) with no X server; the keyboard stays US either way.
-            *([("general/use-system-keyboard-layout", "true")]
-              if desktop.display.name == "wayland" else []),
         ]:
             desktop.run(["dconf", "write", f"/org/freedesktop/ibus/{key}", value])
+        if desktop.display.name == "wayland":
+            # Without it, "ibus engine" runs setxkbmap, which fails (exit 1, the engine
+            # switched all the same) with no X server; the keyboard stays US either way.
+            desktop.run(["dconf", "write", "/desktop/ibus/general/use-system-keyboard-layout",
+                         "true"])
         address = f"unix:path={desktop.runtime_dir}/ibus"
         desktop.set_env(IBUS_ADDRESS=address)
         desktop.spawn(self.name, ["ibus-daemon", "--panel=disable", "--emoji-extension=disable",

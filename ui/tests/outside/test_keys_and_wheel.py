@@ -63,9 +63,7 @@ class KeysAndWheelTest(outside.TestCase):
         """Rests the pointer over the control and presses a pointer button there: 1 clicks,
         4 and 5 turn the wheel a notch up and down. (Not "mousemove --sync", which waits in
         vain when the pointer is already there.)"""
-        x, y = self.app.center(control)
-        self.desktop.run(["xdotool", "mousemove", str(x), str(y),
-                          "click", "--repeat", str(times), "--delay", "100", button])
+        self.app.click(control, button, times=times, interval=0.1, sync=False)
 
     def test_enter_and_keypad_enter_press_each_focused_button(self):
         # The lower 확 인 files the free text, reached with Tab as a keyboard user does.

@@ -167,16 +167,15 @@ class RandomSession:
 
     def press(self, control, button, *keys):
         """A real click of the pointer button in the middle of the control, then the keys, in
-        one run of xdotool: starting it is most of what a step costs under the sanitizers.
-        The X server takes the motion before the click, so it needs no --sync."""
+        one run of xdotool on X11: starting it is most of what a step costs under the
+        sanitizers. The X server takes the motion before the click, so it needs no --sync."""
         x, y = self.app.center(control)
         last = self.pressed.get((button, x, y))
         if last is not None:
             outside.wait_until(lambda: time.monotonic() - last > DOUBLE_CLICK_INTERVAL,
                                "a double-click interval after the last click there")
         self.pressed[(button, x, y)] = time.monotonic()
-        then = ["key", "--delay", "30", *keys] if keys else []
-        self.desktop.run(["xdotool", "mousemove", str(x), str(y), "click", button, *then])
+        self.desktop.click_at(x, y, button, then=keys, sync=False)
 
     # Steps --------------------------------------------------------------------------------
 
@@ -258,8 +257,7 @@ class RandomSession:
         items = self.field_items(name)
         before = s.full(name)
         button = rng.choice([WHEEL_UP, WHEEL_DOWN])
-        x, y = self.app.center(self.control(name))
-        self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", button])
+        self.app.click(self.control(name), button)
         if before in items:
             step = -1 if button == WHEEL_UP else 1
             expected = items[min(max(items.index(before) + step, 0), len(items) - 1)]
@@ -402,16 +400,14 @@ class RandomSession:
                 os.path.dirname(self.program_path), "plain_qt")
             self.other = self.desktop.program(path, name="plain_qt")
             self.addCleanup(self.other.stop)
-            window = self.desktop.output(["xdotool", "search", "--sync", "--onlyvisible",
-                                          "--pid", str(self.other.process.pid)]).split()[0]
-            self.desktop.run(["xdotool", "windowsize", "--sync", window, "300", "110",
-                              "windowmove", "--sync", window, "0", "760"])
-            mine = self.app.Atspi.Component.get_extents(self.app.window,
-                                                        self.app.Atspi.CoordType.SCREEN)
+            window = outside.wait_until(lambda: self.desktop.windows(pid=self.other.process.pid),
+                                        "the other program's window")[0]
+            self.desktop.place(window, 0, 760, 300, 110)
+            x, y, width, height = self.app.extents(self.app.window)
+
             def apart():
-                theirs = self.other.Atspi.Component.get_extents(
-                    self.other.window, self.other.Atspi.CoordType.SCREEN)
-                return theirs.y >= mine.y + mine.height or theirs.x >= mine.x + mine.width
+                their_x, their_y, _, _ = self.other.extents(self.other.window)
+                return their_y >= y + height or their_x >= x + width
             outside.wait_until(apart, "the other window below the program's")
             # plain_qt's one choice field (named for its text on Debian 12's Qt).
             self.other_field = self.other.child(self.other.find("combo box"), "text")

@@ -49,9 +49,7 @@ class SelectionAndPrintTest(outside.TestCase):
         self.app.click(self.entry(pool, "b"))
         self.desktop.keys("Up")
         self.app.expect(lambda: self.app.selected(pool), ["a"], "work pool after a click and Up")
-        x, y = self.app.center(self.entry(pool, "a"))
-        self.desktop.run(["xdotool", "mousemove", str(x), str(y),
-                          "keydown", "ctrl", "click", "1", "keyup", "ctrl"])
+        self.app.click(self.entry(pool, "a"), holding=("ctrl",), sync=False)
         self.app.click(self.app.control("move button"))
         self.app.expect(lambda: (self.app.items(pool), self.app.items(selection)),
                         (["b"], ["a"]), "work pool and selection after Ctrl+click, then >")

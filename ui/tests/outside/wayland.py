@@ -24,18 +24,35 @@ USER = "elec-outside"
 WIDTH, HEIGHT = 1400, 900
 
 # Windows float, as on a desktop, each new one at the top left (where openbox puts the first
-# on X11); Alt+F4 closes the focused window and Alt+Tab goes to the next, as openbox's do.
+# on X11); Alt+F4 closes the focused window and Alt+Tab goes to the window focused before, as
+# openbox's do (sway's own "focus next" goes nowhere from the last floating window, sway 1.7).
 # The pointer does not move the focus: a click does. No XWayland: every program here is
 # Wayland's own.
-CONFIG = f"""\
+CONFIG = """\
 xwayland disable
-output HEADLESS-1 mode --custom {WIDTH}x{HEIGHT} position 0 0
+output HEADLESS-1 mode --custom {width}x{height} position 0 0
 focus_follows_mouse no
 mouse_warping none
 for_window [app_id=".*"] floating enable, move position 0 0
 bindsym Mod1+F4 kill
-bindsym Mod1+Tab focus next
-bindsym Mod1+Shift+Tab focus prev
+bindsym Mod1+Tab exec /usr/bin/python3 {alt_tab}
+"""
+# The workspace's windows in the order they last had the focus: the second takes it.
+ALT_TAB = """\
+import json, subprocess
+def run(*args):
+    return subprocess.run(["swaymsg", *args], capture_output=True, text=True).stdout
+def find(node):
+    if node.get("type") == "workspace" and node.get("focus") and any(
+            n.get("focused") or find_focused(n) for n in node["nodes"] + node["floating_nodes"]):
+        return node
+    return next((w for n in node.get("nodes", []) for w in [find(n)] if w), None)
+def find_focused(node):
+    return node.get("focused") or any(
+        find_focused(n) for n in node.get("nodes", []) + node.get("floating_nodes", []))
+workspace = find(json.loads(run("-t", "get_tree")))
+if workspace and len(workspace["focus"]) > 1:
+    run(f"[con_id={workspace['focus'][1]}] focus")
 """
 
 _IPC_MAGIC = b"i3-ipc"
@@ -76,8 +93,11 @@ class Wayland:
         self.home = tempfile.mkdtemp(prefix="outside-wayland-")
         os.chown(self.home, uid, gid)
         config = os.path.join(self.home, "sway.conf")
+        alt_tab = os.path.join(self.home, "alt-tab.py")
+        with open(alt_tab, "w") as out:
+            out.write(ALT_TAB)
         with open(config, "w") as out:
-            out.write(CONFIG)
+            out.write(CONFIG.format(width=WIDTH, height=HEIGHT, alt_tab=alt_tab))
         env = {
             "PATH": desktop.env["PATH"], "HOME": self.home, "XDG_RUNTIME_DIR": self.home,
             "LANG": "C.UTF-8", "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
