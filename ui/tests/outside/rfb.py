@@ -24,6 +24,7 @@ SHIFTED = set('~!@#$%^&*()_+{}|:"<>?')
 # RFB pointer button mask bits by X pointer button: 4 and 5 are a notch of the wheel.
 BUTTON_BITS = {1: 1, 2: 2, 3: 4, 4: 8, 5: 16}
 KEY_DELAY = 0.03  # seconds between keys, as xdotool's --delay 30 gives on X11
+CLICK_HOLD = 0.012  # seconds a button is held in a click, as xdotool's click on X11
 
 
 def keysym(name):
@@ -136,6 +137,7 @@ class Client:
             if i:
                 time.sleep(interval)
             self.pointer(x, y, self.buttons | bit)
+            time.sleep(CLICK_HOLD)
             self.pointer(x, y, self.buttons & ~bit)
 
     def close(self):

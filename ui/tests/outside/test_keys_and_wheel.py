@@ -119,7 +119,7 @@ class KeysAndWheelTest(outside.TestCase):
     def test_enter_in_fields_and_lists_runs_nothing(self):
         self.app.click(self.app.control("file button"))
         pool = self.list_controls[POOL]
-        self.app.click(self.app.children(pool)[0])
+        self.app.click(outside.wait_until(lambda: self.app.children(pool), "the line filed")[0])
         self.app.expect(lambda: self.app.selected(pool), [COMPOSED], f"list {POOL}: selected")
         places = [self.free_text(), self.list_controls[RECORD], pool]
         places += [self.app.child(field, "text") for field in self.app.find_all("combo box")]
