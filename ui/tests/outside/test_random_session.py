@@ -52,6 +52,9 @@ TOGGLE = {"ibus": "shift+space", "fcitx5": "ctrl+space"}
 # and 1.5.5 on Debian 13) commits the syllable and turns to Latin; fcitx5-hangul (5.0.10,
 # 5.1.6) commits it and stays in Hangul. Measured in a field and in an open drop-down.
 ESC_TURNS_LATIN = {"ibus": True, "fcitx5": False}
+# On Wayland the Esc that closes a context menu passes the input method too (X11's menu grabs
+# the keyboard): ibus-hangul turns to Latin on it. Plain Qt 6.4.2 as well, ibus 1.5.27, sway 1.7.
+ESC_IN_A_MENU_REACHES_THE_INPUT_METHOD = outside.DISPLAY == "wayland"
 # Latin letters typed into an open drop-down search its list. In the item field f and h begin
 # items and x none, and no two of them together begin one, so the search a letter starts and a
 # search it would continue (keys less than Qt's keyboard interval apart) leave the highlight on
@@ -301,6 +304,9 @@ class RandomSession:
         if not offered or rng.random() < 0.5:
             self.desktop.keys("Escape")
             done = "Esc"
+            if ESC_IN_A_MENU_REACHES_THE_INPUT_METHOD and ESC_TURNS_LATIN[self.input_method]:
+                s.hangul = False
+                done += " (Latin)"
         else:
             self.app.click(select_all)
             done = SELECT_ALL
