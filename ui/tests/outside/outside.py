@@ -329,7 +329,7 @@ class Desktop:
             # (private_cups.py).
             "CUPS_SERVER": os.path.join(self.runtime_dir, "no-print-server.sock"),
         }
-        for passed in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+        for passed in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "ELEC_PLAIN_INPUT"):
             if passed in os.environ:
                 self.env[passed] = os.environ[passed]
         try:
