@@ -1,9 +1,12 @@
 """Drives the built program from outside, the way users and assistive technology reach it.
 
-A Desktop is a private X server (Xvfb) with a window manager (openbox), a private D-Bus
-session bus, the accessibility (AT-SPI) bus and, if asked, a real input method. The program
-runs on it; its controls are found through AT-SPI by role and name, acted on with real
-XTEST keys and pointer (xdotool), and read back through AT-SPI.
+A Desktop is a desktop session, a private D-Bus session bus, the accessibility (AT-SPI) bus
+and, if asked, a real input method. The program runs on it; its controls are found through
+AT-SPI by role and name, acted on with real keys and pointer, and read back through AT-SPI.
+The session is chosen by OUTSIDE_DISPLAY: "x11" (the default; x11.py: Xvfb, openbox, XTEST
+keys and pointer through xdotool) or "wayland" (wayland.py: headless sway, keys and pointer
+through wayvnc's virtual keyboard and pointer, rfb.py). The tests are written once; one that
+only X11 can run is marked @outside.only_on_x11("reason").
 
     import outside
 
@@ -22,7 +25,14 @@ sleeps for a fixed time):
                  class's input_method ("ibus", "fcitx5" or None); self.app is the program,
                  started afresh for every test and ended after it.
   Desktop        keys(*names): real key presses, xdotool names ("Tab", "alt+Down", "r");
-                 type(text): Latin text; composing(): the syllable the input method last
+                 type(text): Latin text; click_at(x, y, button=1, times, interval,
+                 holding=("ctrl",), then=keys), move_pointer(x, y): the real pointer at a
+                 point of the screen (buttons 4 and 5: a notch of the wheel); windows(pid,
+                 title, app_class), active_window(), activate(w), minimize(w), place(w, x, y,
+                 width, height), window_at(x, y), click_in_window(w, x, y),
+                 open_other_window(): top-level windows as the window manager (X11) or
+                 compositor (sway) has them; display.name: "x11" or "wayland";
+                 composing(): the syllable the input method last
                  showed as being composed ("" when none), read from the session bus;
                  use_input_method(name); program(path) -> App; log(name): a process's output.
   App            find(role, name=None, description=None, within=None): the one control with
@@ -34,7 +44,9 @@ sleeps for a fixed time):
                  has_role(control, role); find_all(role); children(control);
                  child(control, role); value(control): a text field's or a choice field's
                  text; items(list) and selected(list): item names; is_focused, is_showing,
-                 size, states, actions, do_action(control, name); click(control): a real
+                 size, extents(control): its place on the screen (on Wayland AT-SPI reads
+                 places within the window; the compositor adds the window's), states,
+                 actions, do_action(control, name); click(control, button=1, ...): a real
                  click in its middle; focus(control): Tab until it has the keyboard focus;
                  exit_code(): waits for the program to end by itself, returns its code;
                  expect(read, expected, what): polls read() until it returns expected, else
