@@ -221,6 +221,9 @@ class Fcitx5:
 
     name = "fcitx5"
     env = {"QT_IM_MODULE": "fcitx", "XMODIFIERS": "@im=fcitx", "GTK_IM_MODULE": "fcitx"}
+    # Its front ends left out: X11's own input method protocol, the compositor's (Wayland).
+    front_ends_off = "wayland,waylandim,xim,"
+    on_bus = True  # what it sends the program passes the session bus (composing())
 
     def start(self, desktop):
         config = os.path.join(desktop.config_home, "fcitx5")
@@ -237,15 +240,38 @@ class Fcitx5:
             general.write("[Behavior]\nActiveByDefault=True\nShareInputState=No\n")
         with open(os.path.join(config, "conf", "hangul.conf"), "w") as hangul:
             hangul.write("Keyboard=Dubeolsik\n")
-        desktop.spawn("fcitx5", ["fcitx5", "--replace", "--disable",
-                                 "wayland,waylandim,kimpanel,notificationitem,ibusfrontend,"
-                                 "classicui,clipboard,emoji,quickphrase,spell,unicode,"
-                                 "imselector,notifications,xim,fcitx4frontend"])
+        desktop.spawn(self.name, ["fcitx5", "--replace", "--disable",
+                                  self.front_ends_off + "kimpanel,notificationitem,ibusfrontend,"
+                                  "classicui,clipboard,emoji,quickphrase,spell,unicode,"
+                                  "imselector,notifications,fcitx4frontend"])
         wait_until(lambda: desktop.bus_name_owned("org.fcitx.Fcitx5")
                    and "Loaded addon hangul" in desktop.log(self.name, tail=None),
                    "fcitx5 with its Hangul addon on the session bus", START_WAIT)
 
-INPUT_METHODS = {"ibus": Ibus, "fcitx5": Fcitx5}
+    def input_contexts(self, desktop):
+        """fcitx5's own account of its input contexts, one line each."""
+        return desktop.output(["dbus-send", "--session", "--print-reply=literal",
+                               "--dest=org.fcitx.Fcitx5", "/controller",
+                               "org.fcitx.Fcitx.Controller1.DebugInfo"])
+
+
+class Fcitx5Wayland(Fcitx5):
+    """fcitx5 reached the Wayland way: the program has no input method module (QT_IM_MODULE
+    unset) and talks to the compositor (text-input-v3), which relays to fcitx5 (its Wayland
+    front end, input-method-v2). Nothing passes the session bus: composing() reads nothing."""
+
+    name = "fcitx5-wayland"
+    env = {}
+    front_ends_off = "xim,dbusfrontend,"
+    on_bus = False
+
+    def has_focus(self, desktop):
+        """Whether a program's input context from the compositor has the focus."""
+        return any("frontend:wayland" in line and "focus:1" in line
+                   for line in self.input_contexts(desktop).splitlines())
+
+
+INPUT_METHODS = {"ibus": Ibus, "fcitx5": Fcitx5, "fcitx5-wayland": Fcitx5Wayland}
 
 
 # ----------------------------------------------------------------------------- the window
@@ -643,7 +669,7 @@ class App:
             "the program's window", START_WAIT)
         wait_until(lambda: self._has_state(self.window, "active"),
                    "the program's window to become active", START_WAIT)
-        if self.desktop.input_method:
+        if self.desktop.input_method and getattr(self.desktop.input_method, "on_bus", True):
             # The program's input context is made on the bus while the window comes up; keys
             # sent before it has the focus pass the input method by. Seen as the first key of
             # a test typed raw, once in 26 tests, with fcitx5 5.1.12 and its Qt front end
@@ -651,6 +677,10 @@ class App:
             wait_until(lambda: self.desktop.input_focus_count() > focus_before,
                        f"{self.desktop.input_method.name} to take the program's keyboard focus",
                        START_WAIT)
+        elif self.desktop.input_method:
+            method = self.desktop.input_method
+            wait_until(lambda: method.has_focus(self.desktop),
+                       f"{method.name} to take the program's keyboard focus", START_WAIT)
         return self
 
     def _application(self):
