@@ -339,6 +339,7 @@ class Desktop:
 
     def __init__(self):
         self.input_method = None
+        self._composition_start = 0
         self.processes = {}
         self.logs = {}
         self.env = None
@@ -460,6 +461,7 @@ class Desktop:
                 "type='method_call',interface='org.fcitx.Fcitx.InputContext1',"
                 "member='FocusIn'"])
             wait_until(lambda: self.log(COMPOSITION_WATCH), "dbus-monitor to start", START_WAIT)
+            self._composition_start = 0
 
     def composing(self):
         """The text the input method last showed as being composed ("" when none).
@@ -469,8 +471,8 @@ class Desktop:
         sends UpdateFormattedPreedit(pieces, cursor). A preedit signal of any other form fails
         the test at once, naming it, rather than reading "" until a wait runs out."""
         preedit = ""
-        for signal_text in re.split(r"^(?=signal |method call )",
-                                    self.log(COMPOSITION_WATCH, tail=None), flags=re.M)[1:]:
+        since = self.log(COMPOSITION_WATCH, tail=None)[self._composition_start:]
+        for signal_text in re.split(r"^(?=signal |method call )", since, flags=re.M)[1:]:
             if not signal_text.startswith("signal "):
                 continue
             header, _, body = signal_text.partition("\n")
@@ -492,6 +494,11 @@ class Desktop:
                 raise AssertionError(f"the input method sent {member}, which composing() "
                                      f"cannot read:\n{body}")
         return preedit
+
+    def forget_composition(self):
+        """composing() reads only what the input method sends from now on: a program ended
+        while composing may have left a syllable showing, which nothing cleared."""
+        self._composition_start = len(self.log(COMPOSITION_WATCH, tail=None))
 
     def input_focus_count(self):
         """How many times a program's input context has taken the focus so far."""
@@ -658,6 +665,8 @@ class App:
         self._found = {}
         env = dict(self.desktop.env, QT_QPA_PLATFORM=self.desktop.display.qpa)
         focus_before = self.desktop.input_focus_count()
+        if self.name == "program":
+            self.desktop.forget_composition()
         if self.desktop.input_method:
             env.update(self.desktop.input_method.env)
         self.process = self.desktop.spawn(self.name, [self.path, *self.args], env=env)

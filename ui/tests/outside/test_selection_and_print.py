@@ -116,8 +116,8 @@ class SelectionAndPrintTest(outside.TestCase):
         self.assertEqual(self.app.items(self.app.control("complaint record")), ["a"],
                          "complaint record after the print dialog")
 
-    @outside.only_on_x11("Qt 6.4's Wayland plugin hands Enter in the open printer list to the "
-                         "dialog's default button too, which prints (plain Qt as well)")
+    @outside.only_on_x11("Qt's Wayland plugin (6.4.2, 6.8.2) hands Enter in the open printer "
+                         "list to the dialog's default button too, which prints")
     def test_the_confirmed_printer_is_offered_again_and_nothing_is_printed(self):
         pool = self.file_free_text("a")
         dialog = self.open_print_dialog()

@@ -30,6 +30,7 @@ WIDTH, HEIGHT = 1400, 900
 # Wayland's own.
 CONFIG = """\
 xwayland disable
+swaybg_command -
 output HEADLESS-1 mode --custom {width}x{height} position 0 0
 focus_follows_mouse no
 mouse_warping none
