@@ -1,9 +1,12 @@
 """Drives the built program from outside, the way users and assistive technology reach it.
 
-A Desktop is a private X server (Xvfb) with a window manager (openbox), a private D-Bus
-session bus, the accessibility (AT-SPI) bus and, if asked, a real input method. The program
-runs on it; its controls are found through AT-SPI by role and name, acted on with real
-XTEST keys and pointer (xdotool), and read back through AT-SPI.
+A Desktop is a desktop session, a private D-Bus session bus, the accessibility (AT-SPI) bus
+and, if asked, a real input method. The program runs on it; its controls are found through
+AT-SPI by role and name, acted on with real keys and pointer, and read back through AT-SPI.
+The session is chosen by OUTSIDE_DISPLAY: "x11" (the default; x11.py: Xvfb, openbox, XTEST
+keys and pointer through xdotool) or "wayland" (wayland.py: headless sway, keys and pointer
+through wayvnc's virtual keyboard and pointer, rfb.py). The tests are written once; one that
+only X11 can run is marked @outside.only_on_x11("reason").
 
     import outside
 
@@ -22,7 +25,14 @@ sleeps for a fixed time):
                  class's input_method ("ibus", "fcitx5" or None); self.app is the program,
                  started afresh for every test and ended after it.
   Desktop        keys(*names): real key presses, xdotool names ("Tab", "alt+Down", "r");
-                 type(text): Latin text; composing(): the syllable the input method last
+                 type(text): Latin text; click_at(x, y, button=1, times, interval,
+                 holding=("ctrl",), then=keys), move_pointer(x, y): the real pointer at a
+                 point of the screen (buttons 4 and 5: a notch of the wheel); windows(pid,
+                 title, app_class), active_window(), activate(w), minimize(w), place(w, x, y,
+                 width, height), window_at(x, y), click_in_window(w, x, y),
+                 open_other_window(): top-level windows as the window manager (X11) or
+                 compositor (sway) has them; display.name: "x11" or "wayland";
+                 composing(): the syllable the input method last
                  showed as being composed ("" when none), read from the session bus;
                  use_input_method(name); program(path) -> App; log(name): a process's output;
                  keys_paced((key, ms), ...): keys at paces of their own, in one xdotool run;
@@ -38,7 +48,9 @@ sleeps for a fixed time):
                  has_role(control, role); find_all(role); children(control);
                  child(control, role); value(control): a text field's or a choice field's
                  text; items(list) and selected(list): item names; is_focused, is_showing,
-                 size, states, actions, do_action(control, name); click(control): a real
+                 size, extents(control): its place on the screen (on Wayland AT-SPI reads
+                 places within the window; the compositor adds the window's), states,
+                 actions, do_action(control, name); click(control, button=1, ...): a real
                  click in its middle; focus(control): Tab until it has the keyboard focus;
                  exit_code(): waits for the program to end by itself, returns its code;
                  expect(read, expected, what): polls read() until it returns expected, else
@@ -75,6 +87,14 @@ import time
 import unittest
 import warnings
 
+import wayland
+import x11
+
+# The desktop session the tests run in: "x11" (Xvfb and openbox) or "wayland" (headless sway).
+DISPLAY = os.environ.get("OUTSIDE_DISPLAY", "x11")
+BACK_ENDS = {"x11": x11.X11, "wayland": wayland.Wayland}
+if DISPLAY not in BACK_ENDS:
+    raise SystemExit(f"OUTSIDE_DISPLAY={DISPLAY}: expected one of {', '.join(BACK_ENDS)}")
 TIME_SCALE = float(os.environ.get("OUTSIDE_TIME_SCALE", "1"))
 WAIT = 30.0 * TIME_SCALE  # seconds: the limit of every wait for a condition
 START_WAIT = 60.0 * TIME_SCALE  # seconds: the limit for a daemon or the program to come up
@@ -87,6 +107,11 @@ _libc = ctypes.CDLL(None, use_errno=True)
 
 class Timeout(AssertionError):
     pass
+
+
+def only_on_x11(reason):
+    """Skips a test or test class on any other desktop session, giving the reason."""
+    return unittest.skipIf(DISPLAY != "x11", reason)
 
 
 _pending_events = []  # what delivers accessibility events to watchers, once connected
@@ -181,6 +206,11 @@ class Ibus:
             ("engine/hangul/hangul-keyboard", "'2'"),
         ]:
             desktop.run(["dconf", "write", f"/org/freedesktop/ibus/{key}", value])
+        if desktop.display.name == "wayland":
+            # Without it, "ibus engine" runs setxkbmap, which fails (exit 1, the engine
+            # switched all the same) with no X server; the keyboard stays US either way.
+            desktop.run(["dconf", "write", "/desktop/ibus/general/use-system-keyboard-layout",
+                         "true"])
         address = f"unix:path={desktop.runtime_dir}/ibus"
         desktop.set_env(IBUS_ADDRESS=address)
         desktop.spawn(self.name, ["ibus-daemon", "--panel=disable", "--emoji-extension=disable",
@@ -195,6 +225,9 @@ class Fcitx5:
 
     name = "fcitx5"
     env = {"QT_IM_MODULE": "fcitx", "XMODIFIERS": "@im=fcitx", "GTK_IM_MODULE": "fcitx"}
+    # Its front ends left out: X11's own input method protocol, the compositor's (Wayland).
+    front_ends_off = "wayland,waylandim,xim,"
+    on_bus = True  # what it sends the program passes the session bus (composing())
 
     def start(self, desktop):
         config = os.path.join(desktop.config_home, "fcitx5")
@@ -211,15 +244,38 @@ class Fcitx5:
             general.write("[Behavior]\nActiveByDefault=True\nShareInputState=No\n")
         with open(os.path.join(config, "conf", "hangul.conf"), "w") as hangul:
             hangul.write("Keyboard=Dubeolsik\n")
-        desktop.spawn("fcitx5", ["fcitx5", "--replace", "--disable",
-                                 "wayland,waylandim,kimpanel,notificationitem,ibusfrontend,"
-                                 "classicui,clipboard,emoji,quickphrase,spell,unicode,"
-                                 "imselector,notifications,xim,fcitx4frontend"])
+        desktop.spawn(self.name, ["fcitx5", "--replace", "--disable",
+                                  self.front_ends_off + "kimpanel,notificationitem,ibusfrontend,"
+                                  "classicui,clipboard,emoji,quickphrase,spell,unicode,"
+                                  "imselector,notifications,fcitx4frontend"])
         wait_until(lambda: desktop.bus_name_owned("org.fcitx.Fcitx5")
                    and "Loaded addon hangul" in desktop.log(self.name, tail=None),
                    "fcitx5 with its Hangul addon on the session bus", START_WAIT)
 
-INPUT_METHODS = {"ibus": Ibus, "fcitx5": Fcitx5}
+    def input_contexts(self, desktop):
+        """fcitx5's own account of its input contexts, one line each."""
+        return desktop.output(["dbus-send", "--session", "--print-reply=literal",
+                               "--dest=org.fcitx.Fcitx5", "/controller",
+                               "org.fcitx.Fcitx.Controller1.DebugInfo"])
+
+
+class Fcitx5Wayland(Fcitx5):
+    """fcitx5 reached the Wayland way: the program has no input method module (QT_IM_MODULE
+    unset) and talks to the compositor (text-input-v3), which relays to fcitx5 (its Wayland
+    front end, input-method-v2). Nothing passes the session bus: composing() reads nothing."""
+
+    name = "fcitx5-wayland"
+    env = {}
+    front_ends_off = "xim,dbusfrontend,"
+    on_bus = False
+
+    def has_focus(self, desktop):
+        """Whether a program's input context from the compositor has the focus."""
+        return any("frontend:wayland" in line and "focus:1" in line
+                   for line in self.input_contexts(desktop).splitlines())
+
+
+INPUT_METHODS = {"ibus": Ibus, "fcitx5": Fcitx5, "fcitx5-wayland": Fcitx5Wayland}
 
 
 class IbusPanel:
@@ -331,6 +387,7 @@ class Desktop:
 
     def __init__(self):
         self.input_method = None
+        self._composition_start = 0
         self.processes = {}
         self.logs = {}
         self.env = None
@@ -359,33 +416,19 @@ class Desktop:
             # (private_cups.py).
             "CUPS_SERVER": os.path.join(self.runtime_dir, "no-print-server.sock"),
         }
-        for passed in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+        for passed in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "ELEC_PLAIN_INPUT"):
             if passed in os.environ:
                 self.env[passed] = os.environ[passed]
         try:
-            self._start_x()
+            self.display = BACK_ENDS[DISPLAY](self)
+            self._display_env = self.display.start()
             self._start_session_bus()
             self._start_accessibility_bus()
-            self.spawn("openbox", ["openbox", "--sm-disable"])
-            wait_until(lambda: "window id" in self.output(
-                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
-                "the window manager", START_WAIT)
             self._connect_accessibility()
         except BaseException:
             self.stop()
             raise
         return self
-
-    def _start_x(self):
-        read, write = os.pipe()
-        self.spawn("Xvfb", ["Xvfb", "-displayfd", str(write), "-screen", "0", "1400x900x24",
-                            "-nolisten", "tcp", "-noreset"], pass_fds=(write,))
-        os.close(write)
-        with os.fdopen(read) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start:\n" + self.log("Xvfb"))
-        self.env["DISPLAY"] = ":" + number
 
     def _start_session_bus(self):
         read, write = os.pipe()
@@ -398,7 +441,7 @@ class Desktop:
         if not address:
             raise RuntimeError("the session bus did not start:\n" + self.log("dbus-daemon"))
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
-        self.set_env(DISPLAY=self.env["DISPLAY"])
+        self.set_env(**self._display_env)
 
     def _start_accessibility_bus(self):
         self.spawn("at-spi-bus-launcher",
@@ -423,7 +466,7 @@ class Desktop:
 
     def _connect_accessibility(self):
         # libatspi reads its bus from the environment once, when first used.
-        for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
+        for key in ("DBUS_SESSION_BUS_ADDRESS", *self._display_env):
             os.environ[key] = self.env[key]
         with warnings.catch_warnings():
             warnings.simplefilter("ignore", ImportWarning)
@@ -466,6 +509,7 @@ class Desktop:
                 "type='method_call',interface='org.fcitx.Fcitx.InputContext1',"
                 "member='FocusIn'"])
             wait_until(lambda: self.log(COMPOSITION_WATCH), "dbus-monitor to start", START_WAIT)
+            self._composition_start = 0
 
     def composing(self):
         """The text the input method last showed as being composed ("" when none).
@@ -475,8 +519,8 @@ class Desktop:
         sends UpdateFormattedPreedit(pieces, cursor). A preedit signal of any other form fails
         the test at once, naming it, rather than reading "" until a wait runs out."""
         preedit = ""
-        for signal_text in re.split(r"^(?=signal |method call )",
-                                    self.log(COMPOSITION_WATCH, tail=None), flags=re.M)[1:]:
+        since = self.log(COMPOSITION_WATCH, tail=None)[self._composition_start:]
+        for signal_text in re.split(r"^(?=signal |method call )", since, flags=re.M)[1:]:
             if not signal_text.startswith("signal "):
                 continue
             header, _, body = signal_text.partition("\n")
@@ -499,6 +543,11 @@ class Desktop:
                                      f"cannot read:\n{body}")
         return preedit
 
+    def forget_composition(self):
+        """composing() reads only what the input method sends from now on: a program ended
+        while composing may have left a syllable showing, which nothing cleared."""
+        self._composition_start = len(self.log(COMPOSITION_WATCH, tail=None))
+
     def input_focus_count(self):
         """How many times a program's input context has taken the focus so far."""
         return self.log(COMPOSITION_WATCH, tail=None).count("member=FocusIn\n")
@@ -512,6 +561,8 @@ class Desktop:
         for name in reversed(list(self.processes)):
             self.end(name)
         _end_all_descendants()
+        if getattr(self, "display", None):
+            self.display.stop()
         for log in self.logs.values():
             log.close()
         if getattr(self, "home", None):
@@ -525,15 +576,16 @@ class Desktop:
 
     # Processes ----------------------------------------------------------------------------
 
-    def spawn(self, name, argv, env=None, pass_fds=()):
-        """Starts a process, its output kept for log(name)."""
+    def spawn(self, name, argv, env=None, pass_fds=(), **user):
+        """Starts a process, its output kept for log(name); user, group and extra_groups
+        (as subprocess takes them) start it as another user."""
         if name in self.logs:
             self.logs[name].close()
         log = open(os.path.join(self.home, name + ".log"), "w+")
         self.logs[name] = log
         process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL,
                                    stdout=log, stderr=subprocess.STDOUT, pass_fds=pass_fds,
-                                   preexec_fn=_die_with_parent)
+                                   preexec_fn=_die_with_parent, **user)
         self.processes[name] = process
         return process
 
@@ -583,11 +635,58 @@ class Desktop:
 
     def keys(self, *names):
         """Presses and releases each key in turn (xdotool key names: "Tab", "alt+Down", "r")."""
-        self.run(["xdotool", "key", "--delay", "30", *names])
+        self.display.keys(*names)
 
     def type(self, text):
         """Types Latin text key by key."""
-        self.run(["xdotool", "type", "--delay", "30", text])
+        self.display.type(text)
+
+    def move_pointer(self, x, y):
+        """Moves the real pointer to a point of the screen."""
+        self.display.move_pointer(x, y)
+
+    def click_at(self, x, y, button=1, times=1, interval=0.1, holding=(), then=(), sync=True):
+        """Clicks the pointer button (1 left, 3 right, 4 and 5 a notch of the wheel up and
+        down) at a point of the screen, times times interval seconds apart, with the keys
+        holding held down ("ctrl"); then presses the keys then. sync=False spares X11 the
+        wait for the pointer to get there (the X server takes motion before the click)."""
+        self.display.click_at(x, y, button, times, interval, holding, then, sync)
+
+    # Windows, by the window manager's (X11) or compositor's (sway) handle of each -----------
+
+    def windows(self, pid=None, title=None, app_class=None):
+        """The shown top-level windows, of the process, title and class (X11) or app_id
+        (Wayland) given."""
+        return self.display.windows(pid, title, app_class)
+
+    def active_window(self):
+        """The window the window manager holds active, or None."""
+        return self.display.active_window()
+
+    def activate(self, window):
+        """Activates the window (shows it again when hidden), as a click in a task bar does;
+        returns when the window manager holds it active."""
+        self.display.activate(window)
+
+    def minimize(self, window):
+        """Hides the window: minimised (X11), or moved to sway's scratchpad (Wayland)."""
+        self.display.minimize(window)
+
+    def place(self, window, x, y, width, height):
+        self.display.place(window, x, y, width, height)
+
+    def window_at(self, x, y):
+        """The window the window manager shows at a point of the screen."""
+        return self.display.window_at(x, y)
+
+    def click_in_window(self, window, x, y, button=1):
+        """A click at a point of a window, in the window's coordinates."""
+        self.display.click_in_window(window, x, y, button)
+
+    def open_other_window(self, name="other"):
+        """Another program's window, away from the program's; ended when the test ends
+        (end(name)). Returns the window."""
+        return self.display.open_other_window(name)
 
     def keys_paced(self, *paced):
         """Presses keys at the paces given, in one run of xdotool: each (key, ms) waits that
@@ -658,8 +757,10 @@ class App:
     def start(self):
         # The window's controls, kept once found: for this start of the program only.
         self._found = {}
-        env = dict(self.desktop.env, QT_QPA_PLATFORM="xcb")
+        env = dict(self.desktop.env, QT_QPA_PLATFORM=self.desktop.display.qpa)
         focus_before = self.desktop.input_focus_count()
+        if self.name == "program":
+            self.desktop.forget_composition()
         if self.desktop.input_method:
             env.update(self.desktop.input_method.env)
         self.process = self.desktop.spawn(self.name, [self.path, *self.args], env=env)
@@ -671,7 +772,7 @@ class App:
             "the program's window", START_WAIT)
         wait_until(lambda: self._has_state(self.window, "active"),
                    "the program's window to become active", START_WAIT)
-        if self.desktop.input_method:
+        if self.desktop.input_method and getattr(self.desktop.input_method, "on_bus", True):
             # The program's input context is made on the bus while the window comes up; keys
             # sent before it has the focus pass the input method by. Seen as the first key of
             # a test typed raw, once in 26 tests, with fcitx5 5.1.12 and its Qt front end
@@ -679,6 +780,10 @@ class App:
             wait_until(lambda: self.desktop.input_focus_count() > focus_before,
                        f"{self.desktop.input_method.name} to take the program's keyboard focus",
                        START_WAIT)
+        elif self.desktop.input_method:
+            method = self.desktop.input_method
+            wait_until(lambda: method.has_focus(self.desktop),
+                       f"{method.name} to take the program's keyboard focus", START_WAIT)
         return self
 
     def _application(self):
@@ -828,6 +933,23 @@ class App:
         extents = self.Atspi.Component.get_extents(control, self.Atspi.CoordType.SCREEN)
         return extents.width, extents.height
 
+    def extents(self, control):
+        """Where the control shows on the screen: (x, y, width, height). On Wayland a program
+        does not know where its windows are, and AT-SPI reads places within the window."""
+        extents = self.Atspi.Component.get_extents(control, self.Atspi.CoordType.SCREEN)
+        x, y = self.desktop.display.to_screen(self.process.pid, self._window_title(control),
+                                              extents.x, extents.y)
+        return x, y, extents.width, extents.height
+
+    def _window_title(self, control):
+        """The name of the top-level window that holds the control."""
+        node = control
+        while True:
+            parent = node.get_parent()
+            if parent is None or parent.get_role() == self.Atspi.Role.APPLICATION:
+                return node.get_name()
+            node = parent
+
     def actions(self, control):
         with warnings.catch_warnings():
             # Deprecated in libatspi for a replacement that Debian 12's does not have yet.
@@ -880,16 +1002,15 @@ class App:
     # Acting -------------------------------------------------------------------------------
 
     def center(self, control):
-        extents = self.Atspi.Component.get_extents(control, self.Atspi.CoordType.SCREEN)
-        return extents.x + extents.width // 2, extents.y + extents.height // 2
+        """The middle of the control on the screen."""
+        x, y, width, height = self.extents(control)
+        return x + width // 2, y + height // 2
 
-    def click(self, control):
-        """A real left click in the middle of the control."""
+    def click(self, control, button=1, **how):
+        """A real click in the middle of the control (button and how as
+        Desktop.click_at takes them)."""
         x, y = self.center(control)
-        # --sync waits for the pointer to move, which it never does when it is there already.
-        here = self.desktop.output(["xdotool", "getmouselocation", "--shell"]).split()
-        move = ["mousemove"] if f"X={x}" in here and f"Y={y}" in here else ["mousemove", "--sync"]
-        self.desktop.run(["xdotool", *move, str(x), str(y), "click", "1"])
+        self.desktop.click_at(x, y, button, **how)
 
     def focused(self):
         """The control that has the keyboard focus, or None."""
@@ -915,7 +1036,7 @@ class App:
     def _identity(self, control):
         if control is None:
             return None
-        extents = self.Atspi.Component.get_extents(control, self.Atspi.CoordType.SCREEN)
+        extents = self.Atspi.Component.get_extents(control, self.Atspi.CoordType.WINDOW)
         return (control.get_role_name(), control.get_name(), extents.x, extents.y)
 
 

@@ -55,8 +55,7 @@ class ChoiceKeys:
             self.app.expect(lambda: self.app.items(listed), [line], f"list {name}")
 
     def wheel(self, button):
-        x, y = self.app.center(self.text())
-        self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", button])
+        self.app.click(self.text(), button)
 
     def drop_down_and_down(self):
         choices = self.app.child(self.app.control("item field"), "list")
@@ -92,8 +91,7 @@ class ChoiceKeys:
         self.empty(building, "building field")
         self.desktop.keys("e", "k")
         self.app.expect(self.desktop.composing, "다", f"{self.input_method}: composing")
-        x, y = self.app.center(building)
-        self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", WHEEL_DOWN])
+        self.app.click(building, WHEEL_DOWN)
         self.app.expect(lambda: self.app.value(building), "라동", "building field after the wheel")
         self.file_line("라동")
         # The count field's text is typed last: once it shows, a late commit has come.

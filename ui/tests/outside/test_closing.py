@@ -10,11 +10,10 @@ import outside
 
 class ClosingTest(outside.TestCase):
     def shown_windows(self):
-        return self.desktop.output(["xdotool", "search", "--all", "--onlyvisible", "--pid",
-                                    str(self.app.process.pid), "--name", "^Form1$"]).split()
+        return self.desktop.windows(pid=self.app.process.pid, title="Form1")
 
     def close_with_the_window_manager(self):
-        window = outside.wait_until(self.shown_windows, "the program's window on the X server")[0]
+        window = outside.wait_until(self.shown_windows, "the program's window shown")[0]
         # Alt+F4 closes the window the window manager holds active, which it may make so a
         # little after the program's window reads as active through AT-SPI. Even then, on a
         # window just mapped, openbox (3.6.1) now and then lets the first Alt+F4 pass with the
@@ -23,7 +22,7 @@ class ClosingTest(outside.TestCase):
         # program still running is not pressed again: the exit code below fails on it.
         for _ in range(3):
             outside.wait_until(
-                lambda: self.desktop.output(["xdotool", "getactivewindow"]).strip() == window,
+                lambda: self.desktop.active_window() == window,
                 "the window manager to hold the program's window active")
             self.desktop.keys("alt+F4")
             try:

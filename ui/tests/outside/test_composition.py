@@ -82,39 +82,31 @@ class Composing:
 
     # Acting -------------------------------------------------------------------------------
 
-    def window_id(self, *criteria):
-        found = outside.wait_until(
-            lambda: self.desktop.output(["xdotool", "search", "--all", "--onlyvisible",
-                                         *criteria]).split(),
-            f"a window with {criteria}")
-        return found[0]
-
     def program_window(self):
         # Found once while shown: a minimised window is not found.
-        if not hasattr(self, "program_xid"):
-            self.program_xid = self.window_id("--pid", str(self.app.process.pid),
-                                              "--name", "^Form1$")
-        return self.program_xid
+        if not hasattr(self, "program_window_id"):
+            self.program_window_id = outside.wait_until(
+                lambda: self.desktop.windows(pid=self.app.process.pid, title="Form1"),
+                "the program's window")[0]
+        return self.program_window_id
 
     def expect_active(self, active, what):
         self.app.expect(lambda: "active" in self.app.states(self.app.window), active, what)
 
     def activate_program(self):
         window = self.program_window()
-        self.desktop.run(["xdotool", "windowactivate", "--sync", window])
+        self.desktop.activate(window)
         self.expect_active(True, "the program's window active again")
         outside.wait_until(lambda: window in self.program_windows(), "the program's window shown")
 
     def open_other_window(self):
         """Another program's window beside the program's; the program then has the focus."""
-        self.desktop.spawn("other", ["xmessage", "-geometry", "+60+700", "another program"])
+        self.other = self.desktop.open_other_window("other")
         self.addCleanup(self.desktop.end, "other")
-        self.other = self.window_id("--class", "^Xmessage$")
         self.activate_program()
 
     def click_other_window_and_back(self):
-        self.desktop.run(["xdotool", "mousemove", "--sync", "--window", self.other, "20", "10",
-                          "click", "1"])
+        self.desktop.click_in_window(self.other, 20, 10)
         self.expect_active(False, "the program's window after a click on another window")
         self.activate_program()
 
@@ -124,38 +116,34 @@ class Composing:
         self.desktop.keys("alt+Tab")
         self.expect_active(True, "the program's window after Alt+Tab again")
 
-    def window_under_pointer(self):
-        location = self.desktop.output(["xdotool", "getmouselocation", "--shell"])
-        return next(line for line in location.split() if line.startswith("WINDOW="))
-
     def minimise_and_restore(self):
         window = self.program_window()
         x, y = self.app.center(self.free_text())
-        self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
-        shown = self.window_under_pointer()  # the window manager's frame of the program's
-        self.desktop.run(["xdotool", "windowminimize", "--sync", window])
+        shown = self.desktop.window_at(x, y)  # the window manager's frame of the program's
+        self.desktop.minimize(window)
         self.expect_active(False, "the program's window minimised")
         self.activate_program()
         # Until the window manager has finished restoring it, a click does not reach it.
-        outside.wait_until(lambda: self.window_under_pointer() == shown,
+        outside.wait_until(lambda: self.desktop.window_at(x, y) == shown,
                            "the restored window under the pointer")
 
     def popups(self, role):
         return [p for p in self.app.find_all(role, within=self.app.root) if self.app.is_showing(p)]
 
     def program_windows(self):
-        """The program's windows on screen; a context menu is one, though not on the
-        accessibility bus."""
-        return self.desktop.output(["xdotool", "search", "--onlyvisible", "--class",
-                                    "^elec-worklist$"]).split()
+        return self.desktop.windows(pid=self.app.process.pid)
 
     def context_menu(self):
-        x, y = self.app.center(self.free_text())
-        self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "3"])
-        outside.wait_until(lambda: len(self.program_windows()) == 2, "the field's context menu")
+        # A popup menu says that it shows; the application's children do not include it.
+        shown = self.app.watch("object:state-changed:showing")
+        menu_role = self.app.role("popup menu")
+        self.app.click(self.free_text(), 3)
+        menu = outside.wait_until(
+            lambda: next((source for _, source in shown if source.get_role() == menu_role
+                          and self.app.is_showing(source)), None), "the field's context menu")
+        self.app.stop_watching(shown)
         self.desktop.keys("Escape")
-        outside.wait_until(lambda: len(self.program_windows()) == 1,
-                           "the context menu closed by Esc")
+        outside.wait_until(lambda: not self.app.is_showing(menu), "the context menu closed by Esc")
 
     def print_dialog(self):
         self.desktop.keys("Tab")  # the print button comes next in the tab order

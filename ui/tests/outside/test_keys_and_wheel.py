@@ -63,9 +63,7 @@ class KeysAndWheelTest(outside.TestCase):
         """Rests the pointer over the control and presses a pointer button there: 1 clicks,
         4 and 5 turn the wheel a notch up and down. (Not "mousemove --sync", which waits in
         vain when the pointer is already there.)"""
-        x, y = self.app.center(control)
-        self.desktop.run(["xdotool", "mousemove", str(x), str(y),
-                          "click", "--repeat", str(times), "--delay", "100", button])
+        self.app.click(control, button, times=times, interval=0.1, sync=False)
 
     def test_enter_and_keypad_enter_press_each_focused_button(self):
         # The lower 확 인 files the free text, reached with Tab as a keyboard user does.
@@ -121,7 +119,7 @@ class KeysAndWheelTest(outside.TestCase):
     def test_enter_in_fields_and_lists_runs_nothing(self):
         self.app.click(self.app.control("file button"))
         pool = self.list_controls[POOL]
-        self.app.click(self.app.children(pool)[0])
+        self.app.click(outside.wait_until(lambda: self.app.children(pool), "the line filed")[0])
         self.app.expect(lambda: self.app.selected(pool), [COMPOSED], f"list {POOL}: selected")
         places = [self.free_text(), self.list_controls[RECORD], pool]
         places += [self.app.child(field, "text") for field in self.app.find_all("combo box")]

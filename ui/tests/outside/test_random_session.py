@@ -61,6 +61,9 @@ TOGGLE = {"ibus": "shift+space", "fcitx5": "ctrl+space"}
 # and 1.5.5 on Debian 13) commits the syllable and turns to Latin; fcitx5-hangul (5.0.10,
 # 5.1.6) commits it and stays in Hangul. Measured in a field and in an open drop-down.
 ESC_TURNS_LATIN = {"ibus": True, "fcitx5": False}
+# On Wayland the Esc that closes a context menu passes the input method too (X11's menu grabs
+# the keyboard): ibus-hangul turns to Latin on it. Plain Qt 6.4.2 as well, ibus 1.5.27, sway 1.7.
+ESC_IN_A_MENU_REACHES_THE_INPUT_METHOD = outside.DISPLAY == "wayland"
 # Latin letters typed into an open drop-down search its list. In the item field f and h begin
 # items and x none, and no two of them together begin one, so the search a letter starts and a
 # search it would continue (keys less than Qt's keyboard interval apart) leave the highlight on
@@ -228,16 +231,15 @@ class RandomSession:
 
     def press(self, control, button, *keys):
         """A real click of the pointer button in the middle of the control, then the keys, in
-        one run of xdotool: starting it is most of what a step costs under the sanitizers.
-        The X server takes the motion before the click, so it needs no --sync."""
+        one run of xdotool on X11: starting it is most of what a step costs under the
+        sanitizers. The X server takes the motion before the click, so it needs no --sync."""
         x, y = self.app.center(control)
         last = self.pressed.get((button, x, y))
         if last is not None:
             outside.wait_until(lambda: time.monotonic() - last > DOUBLE_CLICK_INTERVAL,
                                "a double-click interval after the last click there")
         self.pressed[(button, x, y)] = time.monotonic()
-        then = ["key", "--delay", "30", *keys] if keys else []
-        self.desktop.run(["xdotool", "mousemove", str(x), str(y), "click", button, *then])
+        self.desktop.click_at(x, y, button, then=keys, sync=False)
 
     # Steps --------------------------------------------------------------------------------
 
@@ -481,8 +483,7 @@ class RandomSession:
         items = self.field_items(name)
         before = s.full(name)
         button = rng.choice([WHEEL_UP, WHEEL_DOWN])
-        x, y = self.app.center(self.control(name))
-        self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", button])
+        self.app.click(self.control(name), button)
         if before in items:
             step = -1 if button == WHEEL_UP else 1
             expected = items[min(max(items.index(before) + step, 0), len(items) - 1)]
@@ -526,6 +527,9 @@ class RandomSession:
         if not offered or rng.random() < 0.5:
             self.desktop.keys("Escape")
             done = "Esc"
+            if ESC_IN_A_MENU_REACHES_THE_INPUT_METHOD and ESC_TURNS_LATIN[self.input_method]:
+                s.hangul = False
+                done += " (Latin)"
         else:
             self.app.click(select_all)
             done = SELECT_ALL
@@ -625,17 +629,15 @@ class RandomSession:
                 os.path.dirname(self.program_path), "plain_qt")
             self.other = self.desktop.program(path, name="plain_qt")
             self.addCleanup(self.other.stop)
-            window = self.desktop.output(["xdotool", "search", "--sync", "--onlyvisible",
-                                          "--pid", str(self.other.process.pid)]).split()[0]
+            window = outside.wait_until(lambda: self.desktop.windows(pid=self.other.process.pid),
+                                        "the other program's window")[0]
             self.other_window_id = window
-            self.desktop.run(["xdotool", "windowsize", "--sync", window, "300", "110",
-                              "windowmove", "--sync", window, "0", "760"])
-            mine = self.app.Atspi.Component.get_extents(self.app.window,
-                                                        self.app.Atspi.CoordType.SCREEN)
+            self.desktop.place(window, 0, 760, 300, 110)
+            x, y, width, height = self.app.extents(self.app.window)
+
             def apart():
-                theirs = self.other.Atspi.Component.get_extents(
-                    self.other.window, self.other.Atspi.CoordType.SCREEN)
-                return theirs.y >= mine.y + mine.height or theirs.x >= mine.x + mine.width
+                their_x, their_y, _, _ = self.other.extents(self.other.window)
+                return their_y >= y + height or their_x >= x + width
             outside.wait_until(apart, "the other window below the program's")
             # plain_qt's one choice field (named for its text on Debian 12's Qt).
             self.other_field = self.other.child(self.other.find("combo box"), "text")

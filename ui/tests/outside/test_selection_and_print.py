@@ -49,9 +49,7 @@ class SelectionAndPrintTest(outside.TestCase):
         self.app.click(self.entry(pool, "b"))
         self.desktop.keys("Up")
         self.app.expect(lambda: self.app.selected(pool), ["a"], "work pool after a click and Up")
-        x, y = self.app.center(self.entry(pool, "a"))
-        self.desktop.run(["xdotool", "mousemove", str(x), str(y),
-                          "keydown", "ctrl", "click", "1", "keyup", "ctrl"])
+        self.app.click(self.entry(pool, "a"), holding=("ctrl",), sync=False)
         self.app.click(self.app.control("move button"))
         self.app.expect(lambda: (self.app.items(pool), self.app.items(selection)),
                         (["b"], ["a"]), "work pool and selection after Ctrl+click, then >")
@@ -118,6 +116,8 @@ class SelectionAndPrintTest(outside.TestCase):
         self.assertEqual(self.app.items(self.app.control("complaint record")), ["a"],
                          "complaint record after the print dialog")
 
+    @outside.only_on_x11("Qt's Wayland plugin (6.4.2, 6.8.2) hands Enter in the open printer "
+                         "list to the dialog's default button too, which prints")
     def test_the_confirmed_printer_is_offered_again_and_nothing_is_printed(self):
         pool = self.file_free_text("a")
         dialog = self.open_print_dialog()

@@ -1,0 +1,144 @@
+"""A small RFB (VNC) client for real keys and pointer on a Wayland desktop: wayvnc, listening
+on a unix socket, turns its key and pointer events into a virtual keyboard (with a real US
+keymap, so that input methods read true key codes) and a virtual pointer of the compositor.
+
+Keys are named as xdotool names them ("Tab", "alt+Down", "r", "shift+space"); the names are
+X keysym names, read by libxkbcommon.
+"""
+
+import ctypes
+import ctypes.util
+import socket
+import struct
+import time
+
+_xkb = ctypes.CDLL(ctypes.util.find_library("xkbcommon") or "libxkbcommon.so.0")
+_xkb.xkb_keysym_from_name.restype = ctypes.c_uint32
+_xkb.xkb_keysym_from_name.argtypes = [ctypes.c_char_p, ctypes.c_int]
+
+# xdotool's short names of the modifiers.
+MODIFIERS = {"ctrl": "Control_L", "control": "Control_L", "alt": "Alt_L", "shift": "Shift_L",
+             "super": "Super_L", "meta": "Meta_L"}
+# Characters typed with Shift on a US keyboard, besides the capital letters.
+SHIFTED = set('~!@#$%^&*()_+{}|:"<>?')
+# RFB pointer button mask bits by X pointer button: 4 and 5 are a notch of the wheel.
+BUTTON_BITS = {1: 1, 2: 2, 3: 4, 4: 8, 5: 16}
+KEY_DELAY = 0.03  # seconds between keys, as xdotool's --delay 30 gives on X11
+CLICK_HOLD = 0.012  # seconds a button is held in a click, as xdotool's click on X11
+
+
+def keysym(name):
+    """The X keysym of a key name ("Return", "a", "ctrl")."""
+    name = MODIFIERS.get(name.lower(), name) if len(name) > 1 else name
+    value = _xkb.xkb_keysym_from_name(name.encode(), 0)
+    if not value:
+        raise ValueError(f"no key is named {name!r}")
+    return value
+
+
+class Client:
+    def __init__(self, path, timeout):
+        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.socket.settimeout(timeout)
+        self.socket.connect(path)
+        version = self._read(12)
+        if not version.startswith(b"RFB "):
+            raise RuntimeError(f"not an RFB server: {version!r}")
+        self.socket.sendall(b"RFB 003.008\n")
+        count = self._read(1)[0]
+        if count == 0:
+            raise RuntimeError("the RFB server refused: " + self._reason())
+        if 1 not in self._read(count):
+            raise RuntimeError("the RFB server asks for authentication")
+        self.socket.sendall(b"\x01")  # no authentication
+        if struct.unpack(">I", self._read(4))[0] != 0:
+            raise RuntimeError("the RFB server refused: " + self._reason())
+        self.socket.sendall(b"\x01")  # shared
+        self.width, self.height = struct.unpack(">HH", self._read(4))
+        self._read(16)  # pixel format
+        self._read(struct.unpack(">I", self._read(4))[0])  # desktop name
+        self.socket.setblocking(False)
+        self.buttons = 0
+        self.position = (0, 0)
+
+    def _read(self, size):
+        data = b""
+        while len(data) < size:
+            chunk = self.socket.recv(size - len(data))
+            if not chunk:
+                raise RuntimeError("the RFB server closed the connection")
+            data += chunk
+        return data
+
+    def _reason(self):
+        return self._read(struct.unpack(">I", self._read(4))[0]).decode(errors="replace")
+
+    def _send(self, message):
+        # What the server sends unasked (clipboard text) is read and dropped.
+        try:
+            while self.socket.recv(65536):
+                pass
+        except BlockingIOError:
+            pass
+        self.socket.setblocking(True)
+        try:
+            self.socket.sendall(message)
+        finally:
+            self.socket.setblocking(False)
+
+    def key(self, sym, down):
+        self._send(struct.pack(">BBxxI", 4, 1 if down else 0, sym))
+
+    def pointer(self, x, y, buttons=None):
+        if buttons is not None:
+            self.buttons = buttons
+        self.position = (x, y)
+        self._send(struct.pack(">BBHH", 5, self.buttons, x, y))
+
+    # What the desktop offers -------------------------------------------------------------
+
+    def press(self, names):
+        """Presses and releases one key with its modifiers: "alt+Down"."""
+        self._stroke([keysym(part) for part in names.split("+")])
+
+    def _stroke(self, syms):
+        for sym in syms:
+            self.key(sym, True)
+        time.sleep(KEY_DELAY / 2)
+        for sym in reversed(syms):
+            self.key(sym, False)
+        time.sleep(KEY_DELAY / 2)
+
+    def keys(self, *names):
+        for name in names:
+            self.press(name)
+
+    def type(self, text):
+        """Types printable ASCII text (a Latin-1 character's keysym is its code), with Shift
+        where a US keyboard needs it."""
+        for char in text:
+            if not " " <= char <= "~":
+                raise ValueError(f"type() takes printable ASCII, not {char!r}")
+            shift = [keysym("shift")] if char.isupper() or char in SHIFTED else []
+            self._stroke(shift + [ord(char)])
+
+    def hold(self, names, down):
+        syms = [keysym(name) for name in names]
+        for sym in syms if down else reversed(syms):
+            self.key(sym, down)
+
+    def move(self, x, y):
+        self.pointer(x, y)
+
+    def click(self, button, times=1, interval=0.1):
+        bit = BUTTON_BITS[int(button)]
+        x, y = self.position
+        for i in range(times):
+            if i:
+                time.sleep(interval)
+            self.pointer(x, y, self.buttons | bit)
+            time.sleep(CLICK_HOLD)
+            self.pointer(x, y, self.buttons & ~bit)
+
+    def close(self):
+        self.socket.close()

@@ -1,0 +1,102 @@
+"""Korean typed the Wayland way, with no input method module in the program: Qt's Wayland
+platform talks to the compositor (text-input-v3), which relays to fcitx5's Wayland front end
+(input-method-v2). A syllable still being composed when the focus leaves its field ends up in
+the field exactly once, and a choice field completes on it, as through fcitx5's Qt module.
+
+Plain Qt composes this way from Qt 6.8 on (Debian 13: Qt 6.8.2, sway 1.10.1, fcitx5 5.1.12);
+Qt 6.4's Wayland plugin has no text-input-v3, so with it nothing composes (letters arrive
+raw), for plain Qt as for the program, and the tests are skipped."""
+
+import glob
+import unittest
+
+import outside
+
+ITEM = "FL 32w 형광등"  # the item field's text at start
+GADONG = ("r", "k", "e", "h", "d")  # 2-set keys for 가동; 동 is still being composed
+
+
+def qt_has_text_input_v3():
+    libraries = glob.glob("/usr/lib/*/libQt6WaylandClient.so.6")
+    return any(b"zwp_text_input_v3" in open(path, "rb").read() for path in libraries)
+
+
+@unittest.skipIf(outside.DISPLAY != "wayland", "the Wayland route to an input method")
+@unittest.skipIf(outside.DISPLAY == "wayland" and not qt_has_text_input_v3(),
+                 "Qt's Wayland plugin here has no text-input-v3 (Qt 6.4)")
+class WaylandInputMethodTest(outside.TestCase):
+    input_method = "fcitx5-wayland"
+
+    def text_of(self, role):
+        return self.app.child(self.app.control(role), "text")
+
+    def expect_value(self, control, expected, what):
+        self.app.expect(lambda: self.app.value(control), expected, what)
+
+    def expect_filed(self, line):
+        for role in ("complaint record", "work pool"):
+            listed = self.app.control(role)
+            self.app.expect(lambda: self.app.items(listed), [line], role)
+
+    def compose_gadong(self):
+        """가동 typed into the free-text box: 가 shows, 동 is still being composed."""
+        free = self.app.control("free-text box")
+        self.app.click(free)
+        self.expect_value(free, "", "free-text box after a click")
+        self.desktop.keys(*GADONG)
+        self.expect_value(free, "가", "free-text box while 동 is composed")
+        return free
+
+    def settle(self):
+        """One digit typed into the count field: once it shows, a late commit has come."""
+        count = self.text_of("count field")
+        self.app.click(count)
+        self.desktop.keys("End", "7")
+        self.expect_value(count, "ComboBox37", "count field after End and 7")
+
+    # Ways the focus leaves the free-text box while 동 is composed: (name, what, leave).
+    WAYS = [
+        ("button", "a click on the button", None),
+        ("field", "a click on another field", lambda t: t.app.click(t.text_of("item field"))),
+        ("list", "a click on a list", lambda t: t.app.click(t.app.control("work pool"))),
+        ("tab", "Tab", lambda t: t.desktop.keys("Tab")),
+    ]
+
+    def leave_while_composing(self, leave, way):
+        free = self.compose_gadong()
+        if leave:
+            leave(self)
+        self.app.click(self.app.control("free-text file button"))
+        self.expect_filed("가동")
+        self.settle()
+        self.assertEqual(self.app.value(free), "가동", f"free-text box after {way}")
+        self.assertEqual(self.app.value(self.text_of("item field")), ITEM,
+                         f"item field after {way}")
+        self.expect_filed("가동")
+
+    def test_a_choice_field_completes_on_the_syllable_being_composed(self):
+        building = self.text_of("building field")
+        self.app.click(building)
+        self.desktop.keys("ctrl+a", "BackSpace")
+        self.expect_value(building, "", "building field emptied")
+        self.desktop.keys("s", "k", "e", "h", "d")  # 나동, 동 still composed
+        self.app.click(self.app.control("file button"))
+        self.expect_filed(outside.complaint_line("나동", "", "", ITEM, "ComboBox3"))
+        self.settle()
+        self.assertEqual(self.app.value(building), "나동", "building field")
+
+
+def _add_cases():
+    for key, way, leave in WaylandInputMethodTest.WAYS:
+        def test(self, leave=leave, way=way):
+            self.leave_while_composing(leave, way)
+
+        test.__doc__ = f"가동 typed with 동 composed, then {way}: 가동 once"
+        setattr(WaylandInputMethodTest, f"test_composing_then_{key}", test)
+
+
+_add_cases()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
