@@ -689,12 +689,9 @@ class Desktop:
         return self.display.open_other_window(name)
 
     def keys_paced(self, *paced):
-        """Presses keys at the paces given, in one run of xdotool: each (key, ms) waits that
-        many milliseconds after the key before the next (xdotool's --delay)."""
-        argv = ["xdotool"]
-        for name, delay in paced:
-            argv += ["key", "--delay", str(max(1, int(delay))), name]
-        self.run(argv)
+        """Presses keys at the paces given: each (key, ms) waits that many milliseconds after
+        the key before the next (xdotool's --delay, in one run of it on X11)."""
+        self.display.keys_paced(*paced)
 
     def engine_pids(self):
         """The processes of the input method's Hangul engine: ibus-engine-hangul (started by

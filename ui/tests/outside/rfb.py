@@ -101,13 +101,19 @@ class Client:
         """Presses and releases one key with its modifiers: "alt+Down"."""
         self._stroke([keysym(part) for part in names.split("+")])
 
-    def _stroke(self, syms):
+    def _stroke(self, syms, delay=KEY_DELAY):
         for sym in syms:
             self.key(sym, True)
-        time.sleep(KEY_DELAY / 2)
+        time.sleep(delay / 2)
         for sym in reversed(syms):
             self.key(sym, False)
-        time.sleep(KEY_DELAY / 2)
+        time.sleep(delay / 2)
+
+    def keys_paced(self, *paced):
+        """Keys at paces of their own: each (name, ms) is held and followed by half the ms
+        each, as xdotool's --delay paces them on X11. The pace is what is tested."""
+        for name, delay in paced:
+            self._stroke([keysym(part) for part in name.split("+")], max(1, delay) / 1000)
 
     def keys(self, *names):
         for name in names:

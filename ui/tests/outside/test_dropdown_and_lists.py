@@ -25,23 +25,18 @@ class Beside:
             os.path.dirname(self.program_path), "plain_qt")
         self.plain = self.desktop.program(path, name="plain_qt")
         self.addCleanup(self.plain.stop)
-        self.desktop.run(["xdotool", "windowsize", "--sync", self.x_window(self.plain), "300",
-                          "180", "windowmove", "--sync", self.x_window(self.plain), "0", "712"])
-        mine = self.extents(self.app.window)
-        outside.wait_until(
-            lambda: self.extents(self.plain.window).y >= mine.y + mine.height,
-            "plain_qt's window below the program's")
-
-    def extents(self, control):
-        return self.app.Atspi.Component.get_extents(control, self.app.Atspi.CoordType.SCREEN)
+        self.desktop.place(self.x_window(self.plain), 0, 712, 300, 180)
+        _, y, _, height = self.app.extents(self.app.window)
+        outside.wait_until(lambda: self.plain.extents(self.plain.window)[1] >= y + height,
+                           "plain_qt's window below the program's")
 
     def x_window(self, app):
-        return self.desktop.output(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                                    str(app.process.pid)]).split()[0]
+        return outside.wait_until(lambda: self.desktop.windows(pid=app.process.pid),
+                                  f"{app.name}'s window")[0]
 
     def active_x_window(self):
-        """The window the window manager has made active (_NET_ACTIVE_WINDOW)."""
-        return self.desktop.output(["xdotool", "getactivewindow"]).strip()
+        """The window the window manager (or compositor) holds active."""
+        return self.desktop.active_window()
 
     def programs(self):
         """(name, program, its drop-down box, its line edit) for the program and plain Qt."""

@@ -212,6 +212,9 @@ class Wayland:
     def type(self, text):
         self.rfb.type(text)
 
+    def keys_paced(self, *paced):
+        self.rfb.keys_paced(*paced)
+
     def move_pointer(self, x, y):
         self.rfb.move(x, y)
 

@@ -41,6 +41,12 @@ class X11:
     def type(self, text):
         self.desktop.run(["xdotool", "type", "--delay", "30", text])
 
+    def keys_paced(self, *paced):
+        argv = ["xdotool"]
+        for name, delay in paced:
+            argv += ["key", "--delay", str(max(1, int(delay))), name]
+        self.desktop.run(argv)
+
     def _move(self, x, y, sync=True):
         # --sync waits for the pointer to move, which it never does when it is there already.
         here = self.desktop.output(["xdotool", "getmouselocation", "--shell"]).split() \
