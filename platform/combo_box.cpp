@@ -89,6 +89,8 @@ void TComboBox::showPopup() {
         lineEdit()->selectAll();
         return;
     }
+    // On Wayland the open list is a popup of the form, which stays the focus window, and
+    // Korean typed at once composes there (sway 1.7 and 1.10, fcitx5 5.0.21 and 5.1.12).
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (QWindow* form = window()->windowHandle())
             form->requestActivate();

@@ -144,7 +144,8 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     // A syllable cleared without a commit once the keyboard has gone to another program was
     // taken away by the input method (work-around "away"); cleared while the keyboard is
     // ours (Backspace, Esc, a Hanja candidate chosen, a field emptied), it is gone as in
-    // plain Qt. The input methods clear it after the X server's focus out, before Qt's.
+    // plain Qt. The input methods clear it after the X server's focus out, before Qt's; on
+    // Wayland they commit it themselves as the window is deactivated (sway 1.7 and 1.10).
     if (there && !shown_.isEmpty() && commit.isEmpty() && preedit.isEmpty() &&
         inputFixOn(InputFix::Away) && keyboardElsewhere()) {
         QInputMethodEvent kept;
