@@ -47,6 +47,8 @@ MARK = "1"  # typed before and after the keys: once the last shows, every key be
 HANJA_KEYS = [("first", ("g", "k", "s"), "1", 0), ("second", ("g", "k", "s"), "2", 1)]
 
 
+@outside.only_on_x11("on Wayland keys sent through wayvnc 1 ms apart reach the Hangul engine "
+                     "out of order for plain Qt too (sway 1.7, wayvnc 0.5.0: 저닉실 for 전기실)")
 class ReplayTyping:
     def setUp(self):
         if self.input_method == "ibus":
