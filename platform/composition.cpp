@@ -1,6 +1,7 @@
 #include "composition.h"
 
 #include "input_fixes.h"
+#include "keyboard_focus.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -10,10 +11,6 @@
 #include <QInputMethodQueryEvent>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
-#include <algorithm>
-#include <cstdlib>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -46,35 +43,12 @@ bool passedInputMethod(QObject* receiver) {
     return query.value(Qt::ImEnabled).toBool();
 }
 
-// Whether the X server has the keyboard focus in a window that is not one of ours. Asked when
-// it matters rather than followed from its events: a program that was busy sees an input
-// method's answer before the X server's focus events that came first (measured: program held
-// up 0.6 s, ibus 1.5.27 and fcitx5 5.0.21, Qt 6.4.2).
-bool xKeyboardElsewhere() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 && QGuiApplication::platformName() == QLatin1String("xcb")
-                                       ? x11->connection()
-                                       : nullptr;
-    if (!connection)
-        return false;
-    xcb_get_input_focus_reply_t* reply =
-        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-    if (!reply)
-        return false;
-    const xcb_window_t focus = reply->focus;
-    std::free(reply);
-    const QWindowList windows = QGuiApplication::allWindows();
-    return std::none_of(windows.begin(), windows.end(), [focus](QWindow* window) {
-        return window->handle() && window->winId() == focus;
-    });
-}
-
-bool (*keyboardElsewhere)() = xKeyboardElsewhere;
+bool (*keyboardElsewhere)() = keyboardInAnotherProgram;
 
 } // namespace
 
 void Composition::askWhereTheKeyboardIs(bool (*elsewhere)()) {
-    keyboardElsewhere = elsewhere ? elsewhere : xKeyboardElsewhere;
+    keyboardElsewhere = elsewhere ? elsewhere : keyboardInAnotherProgram;
 }
 
 Composition::Composition(QObject* application) : QObject(application) {
@@ -144,8 +118,9 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     // A syllable cleared without a commit once the keyboard has gone to another program was
     // taken away by the input method (work-around "away"); cleared while the keyboard is
     // ours (Backspace, Esc, a Hanja candidate chosen, a field emptied), it is gone as in
-    // plain Qt. The input methods clear it after the X server's focus out, before Qt's; on
-    // Wayland they commit it themselves as the window is deactivated (sway 1.7 and 1.10).
+    // plain Qt. The input methods clear it after the display server's focus out, before Qt's
+    // when the program was busy; ibus does so on Wayland too, where fcitx5 commits it as the
+    // window is deactivated (sway 1.7 and 1.10).
     if (there && !shown_.isEmpty() && commit.isEmpty() && preedit.isEmpty() &&
         inputFixOn(InputFix::Away) && keyboardElsewhere()) {
         QInputMethodEvent kept;

@@ -20,7 +20,7 @@ class QWidget;
 // | composing S in C| C commits S and composes on (a re-split final)| composing in C; S ended |
 // | composing S in C| C cleared, the keyboard still in our windows | nothing (as plain Qt)      |
 // | composing S in C| C cleared, the keyboard gone to another      | S committed in C; nothing  |
-// |                 | program (the X server's focus not in ours)   |                            |
+// |                 | program (the display server's focus not ours)|                            |
 // | composing S in C| C loses the focus, or is pressed             | S committed in C; ended S  |
 // | ended S         | a commit of S anywhere, nothing in between   | dropped; nothing           |
 // | ended S         | any other input method event, a key that     | that event as above        |
@@ -57,8 +57,9 @@ public:
     // commit of the same text would be dropped.
     static bool awaitingRepeat();
 
-    // Where the keyboard is: by default the X server is asked whether it has the focus in
-    // another program's window (never off X11); tests answer for it. Null restores the default.
+    // Where the keyboard is: by default the display server (X11 or Wayland) is asked whether
+    // it has the focus in another program's window; tests answer for it. Null restores the
+    // default.
     static void askWhereTheKeyboardIs(bool (*elsewhere)());
 
 protected:

@@ -12,8 +12,9 @@
 // |           | after Qt's commit and reset: the repeat is       | 1.5.4, Qt 6.4.2 (none came  |
 // |           | dropped                                          | with 1.5.32/1.5.5, Qt 6.8.2)|
 // | away      | ibus and fcitx5 clear a syllable, committing it  | ibus 1.5.27/1.5.32, fcitx5  |
-// |           | nowhere, when another program's window takes the | 5.0.21, Qt 6.4.2/6.8.2, X11 |
-// |           | keyboard: it is committed where it showed        | (Wayland: they commit it)   |
+// |           | nowhere, when another program's window takes the | 5.0.21, Qt 6.4.2/6.8.2, X11;|
+// |           | keyboard: it is committed where it showed        | ibus on sway 1.7, program   |
+// |           |                                                  | busy                        |
 // | press     | a press in the field composing: Qt opens no      | Qt 6.4.2/6.8.2 with ibus    |
 // |           | context menu and fcitx5 moves the syllable to    | and fcitx5 5.0.21           |
 // |           | the click: the syllable ends where it is first   |                             |

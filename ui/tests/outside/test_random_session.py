@@ -785,8 +785,6 @@ class RandomSession:
         outside.wait_until(lambda: self.app.is_focused(self.control("free")), "back in free")
         self.file_and_expect("free-text file button", "가동")
 
-    @outside.only_on_x11("on Wayland the syllable is lost when the program is held up as "
-                         "another window takes the keyboard: not mended there yet")
     def test_replay_syllable_kept_when_another_window_takes_the_keyboard_from_a_busy_program(
             self):
         """As above, with the program held up (a busy machine) while the other window takes

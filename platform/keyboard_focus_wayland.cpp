@@ -1,0 +1,154 @@
+#include "keyboard_focus_wayland.h"
+
+#include <QAbstractEventDispatcher>
+#include <QGuiApplication>
+#include <QPointer>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+#include <wayland-client.h>
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+#include <qpa/qplatformnativeinterface.h>
+#endif
+
+namespace {
+
+// The connection Qt's Wayland support made: only its own surfaces' keyboard focus is told to it.
+wl_display* qtDisplay() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    auto* wayland = qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>();
+    return wayland ? wayland->display() : nullptr;
+#else
+    // Qt 6.4 has no public way to it (QNativeInterface::QWaylandApplication came in 6.5).
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    return native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"))
+                  : nullptr;
+#endif
+}
+
+// A keyboard of our own on each seat, on an event queue of our own: the compositor tells it
+// when one of our surfaces gets or loses the keyboard, and a round trip on that queue brings it
+// up to date without running Qt's handlers out of turn (as Mesa's private queues do).
+class Keyboards : public QObject {
+public:
+    explicit Keyboards(wl_display* display);
+    ~Keyboards() override;
+
+    // Whether every keyboard has left our surfaces, after a round trip; false on an error.
+    bool elsewhere();
+
+private:
+    struct Seat {
+        Keyboards* owner;
+        wl_seat* seat;
+        wl_keyboard* keyboard = nullptr;
+        bool ours = false; // one of our surfaces has this seat's keyboard
+    };
+
+    static void global(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                       uint32_t version);
+    static void globalRemove(void*, wl_registry*, uint32_t) {}
+    static void capabilities(void* data, wl_seat* seat, uint32_t capabilities);
+    static void seatName(void*, wl_seat*, const char*) {}
+    static void keymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
+    static void enter(void* data, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {
+        static_cast<Seat*>(data)->ours = true;
+    }
+    static void leave(void* data, wl_keyboard*, uint32_t, wl_surface*) {
+        static_cast<Seat*>(data)->ours = false;
+    }
+    static void key(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t) {}
+    static void modifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+    static void repeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
+
+    static constexpr wl_registry_listener registryListener{global, globalRemove};
+    static constexpr wl_seat_listener seatListener{capabilities, seatName};
+    static constexpr wl_keyboard_listener keyboardListener{keymap, enter,     leave,
+                                                           key,    modifiers, repeatInfo};
+
+    wl_display* display_;
+    wl_event_queue* queue_;
+    wl_registry* registry_ = nullptr;
+    std::vector<std::unique_ptr<Seat>> seats_;
+    bool broken_ = false;
+};
+
+Keyboards::Keyboards(wl_display* display)
+    : QObject(qGuiApp), display_(display), queue_(wl_display_create_queue(display)) {
+    auto* onQueue = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(onQueue), queue_);
+    registry_ = wl_display_get_registry(onQueue);
+    wl_proxy_wrapper_destroy(onQueue);
+    wl_registry_add_listener(registry_, &registryListener, this);
+    // The seats, then their keyboards, then where each keyboard is.
+    for (int i = 0; i < 3 && !broken_; ++i)
+        broken_ = wl_display_roundtrip_queue(display_, queue_) < 0;
+    // Events for these keyboards (every key typed) are dropped as the program goes idle.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { wl_display_dispatch_queue_pending(display_, queue_); });
+}
+
+Keyboards::~Keyboards() {
+    for (auto& seat : seats_) {
+        if (seat->keyboard)
+            wl_keyboard_destroy(seat->keyboard);
+        wl_seat_destroy(seat->seat);
+    }
+    if (registry_)
+        wl_registry_destroy(registry_);
+    wl_event_queue_destroy(queue_);
+}
+
+void Keyboards::global(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                       uint32_t version) {
+    if (std::strcmp(interface, wl_seat_interface.name) != 0)
+        return;
+    auto* self = static_cast<Keyboards*>(data);
+    auto* seat = static_cast<wl_seat*>(
+        wl_registry_bind(registry, name, &wl_seat_interface, std::min<uint32_t>(version, 5)));
+    self->seats_.push_back(std::make_unique<Seat>(Seat{self, seat}));
+    wl_seat_add_listener(seat, &seatListener, self->seats_.back().get());
+}
+
+void Keyboards::capabilities(void* data, wl_seat* seat, uint32_t capabilities) {
+    auto* state = static_cast<Seat*>(data);
+    const bool hasKeyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+    if (hasKeyboard && !state->keyboard) {
+        state->keyboard = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(state->keyboard, &keyboardListener, state);
+    } else if (!hasKeyboard && state->keyboard) {
+        wl_keyboard_destroy(state->keyboard);
+        state->keyboard = nullptr;
+        state->ours = false;
+    }
+}
+
+bool Keyboards::elsewhere() {
+    if (broken_ || wl_display_roundtrip_queue(display_, queue_) < 0) {
+        broken_ = true;
+        return false;
+    }
+    bool anyKeyboard = false;
+    for (const auto& seat : seats_) {
+        if (seat->ours)
+            return false;
+        anyKeyboard = anyKeyboard || seat->keyboard;
+    }
+    return anyKeyboard;
+}
+
+QPointer<Keyboards> keyboards;
+
+} // namespace
+
+bool waylandKeyboardInAnotherProgram() {
+    if (!keyboards) {
+        wl_display* display = qtDisplay();
+        if (!display)
+            return false;
+        keyboards = new Keyboards(display);
+    }
+    return keyboards->elsewhere();
+}
