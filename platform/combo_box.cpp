@@ -69,6 +69,18 @@ void TComboBox::showPopup() {
     // sent the input method's text to the form's focus widget (나 into the free-text box) and
     // had the window manager take the keyboard from another program (openbox, Qt 6.4.2).
     const bool typedInto = hasFocus() && isActiveWindow();
+    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    // On Wayland the open list is a popup of the form, which stays the focus window: opened
+    // while another control of the active window has the keyboard, the box takes it for as long
+    // as the drop-down is open (then gives it back), or the input method's text and the keys it
+    // hands back went on to that control, under the open drop-down (sway 1.7, Qt 6.4.2, ibus
+    // 1.5.27 and fcitx5 5.0.21; plain Qt's drop-down the same).
+    QWidget* holder = window()->focusWidget();
+    if (!onX11 && !typedInto && isActiveWindow() && holder && holder != this &&
+        inputFixOn(InputFix::DropDown)) {
+        lentBy_ = holder;
+        setFocus(Qt::PopupFocusReason);
+    }
     QComboBox::showPopup();
     // The open drop-down is a window of its own, and Qt makes it the focus window. fcitx5's
     // Qt front end keeps an input context per window and makes one for a window only when it
@@ -91,7 +103,7 @@ void TComboBox::showPopup() {
     }
     // On Wayland the open list is a popup of the form, which stays the focus window, and
     // Korean typed at once composes there (sway 1.7 and 1.10, fcitx5 5.0.21 and 5.1.12).
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (onX11) {
         if (QWindow* form = window()->windowHandle())
             form->requestActivate();
     }
@@ -109,6 +121,13 @@ bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
     if (handsOn && event->type() == QEvent::InputMethodQuery) {
         QCoreApplication::sendEvent(this, event);
         return true;
+    }
+    // The drop-down closed: the keyboard goes back to the control it was taken from, unless
+    // something else took it meanwhile.
+    if (watched == view() && event->type() == QEvent::Hide && lentBy_) {
+        if (hasFocus())
+            lentBy_->setFocus(Qt::PopupFocusReason);
+        lentBy_ = nullptr;
     }
     return QComboBox::eventFilter(watched, event);
 }

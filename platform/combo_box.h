@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QPointer>
 #include <optional>
 
 // An editable drop-down box with a fixed item list. Typing completes the text with the
@@ -36,4 +37,6 @@ private:
         bool operator==(const OfferedKey&) const = default;
     };
     std::optional<OfferedKey> offeredToDropDown_;
+    // The control that had the keyboard when the open drop-down took it (Wayland).
+    QPointer<QWidget> lentBy_;
 };

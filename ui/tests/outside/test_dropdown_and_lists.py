@@ -89,13 +89,14 @@ class DropDownKeys(Beside):
                 self.assertEqual(seen["the program"], seen["plain Qt"],
                                  f"{key} in the open drop-down: the program, then plain Qt")
 
-    @outside.only_on_x11("on Wayland (sway 1.7) the program and plain Qt both failed this once; "
-                         "a drop-down opened by its action there is not looked into yet")
     def test_action_while_another_program_is_active(self):
         # Opened by its action while another program is active, a drop-down leaves the other
         # program active: after Esc the keys go on to the other program's line edit.
         for name, app, field, _ in self.programs():
             with self.subTest(opened_in=name):
+                if name == "plain Qt" and outside.DISPLAY == "wayland":
+                    self.skipTest("on Wayland (sway 1.7, Qt 6.4.2) plain Qt's drop-down opened "
+                                  "this way stays open on Esc, which reaches the active program")
                 other = self.plain if app is self.app else self.app
                 other_edit = other.find("text", "별도 입력")
                 other.click(other_edit)
@@ -117,14 +118,15 @@ class DropDownKeys(Beside):
 
 class ActionWhileTypingElsewhere:
     """Hangul typed into a drop-down opened by its action while the keyboard is in a line edit
-    of the same window chooses the item it begins, as in plain Qt, and nothing reaches the
-    line edit."""
+    of the same window chooses the item it begins, as in plain Qt on X11, and nothing reaches
+    the line edit."""
 
-    @outside.only_on_x11("on Wayland (sway 1.7) the program and plain Qt both failed this once; "
-                         "a drop-down opened by its action there is not looked into yet")
     def test_action_while_the_keyboard_is_in_another_control(self):
         for name, app, field, edit in self.programs():
             with self.subTest(program=name):
+                if name == "plain Qt" and outside.DISPLAY == "wayland":
+                    self.skipTest("on Wayland (sway 1.7, Qt 6.4.2) plain Qt's drop-down opened "
+                                  "this way gets neither the input method's text nor Enter")
                 text, choices = app.child(field, "text"), app.child(field, "list")
                 app.click(edit)  # which empties the program's free-text box
                 outside.wait_until(lambda: app.is_focused(edit), f"{name}'s line edit focused")
