@@ -15,7 +15,8 @@ Rules, measured with ibus 1.5.27 + ibus-hangul 1.5.4 and fcitx5 5.0.21 + fcitx5-
 (libhangul 0.1.0, Debian 12), typing into a plain Qt edit field:
 - Shift doubles ㄱ ㄷ ㅂ ㅅ ㅈ (R E Q T W) and gives ㅒ ㅖ (O P); other capitals are their
   lower-case jamo (K is ㅏ). Two consonants never double by typing: r r k is ㄱ가, r k r r k 각가.
-- ㅗ+ㅏ ㅐ ㅣ, ㅜ+ㅓ ㅔ ㅣ and ㅡ+ㅣ combine; so do the finals ㄳ ㄵ ㄶ ㄺ ㄻ ㄼ ㄽ ㄾ ㄿ ㅀ ㅄ.
+- ㅗ+ㅏ ㅐ ㅣ, ㅜ+ㅓ ㅔ ㅣ and ㅡ+ㅣ combine; so do the finals ㄳ ㄵ ㄶ ㄺ ㄻ ㄼ ㄽ ㄾ ㄿ ㅀ ㅄ,
+  also typed alone: q t is ㅄ, and a vowel then splits it (q t k is ㅂ사).
 - A vowel after a final takes it (or the second half of a pair) as its initial: 닭+ㅣ is 달기.
 - BackSpace takes back the last jamo typed into the syllable (닭 → 달, 과 → 고 → ㄱ → nothing).
 - A vowel alone stays alone: k r is ㅏㄱ.
@@ -108,10 +109,20 @@ class Composer:
                 self.states.append((initial, vowel, c))
                 return ""
             return self._start((c, "", ""))
+        pair = FINAL_PAIRS.get((initial, c)) if initial and not vowel else None
+        if pair:  # two consonants alone that make a pair of finals show as that pair
+            self.states.append(("", "", pair))
+            return ""
         return self._start((c, "", ""))
 
     def _vowel(self, v):
         initial, vowel, final = self.states[-1] if self.states else ("", "", "")
+        if final and not initial:  # a pair of consonants alone: the second takes the vowel
+            first, second = next(halves for halves, pair in FINAL_PAIRS.items() if pair == final)
+            self.states = [(first, "", "")]
+            committed = self.end()
+            self.states = [(second, "", ""), (second, v, "")]
+            return committed
         if final:
             before = self.states[-2][2] if len(self.states) > 1 else ""
             if before:  # a pair of finals: its second half moves on

@@ -26,6 +26,17 @@ SPELLED = [
     ("r k e BackSpace", "가"),
     ("k r", "ㅏㄱ"),
     ("k r k", "ㅏ가"),
+    # Two consonants alone that make a pair of finals show as it until a vowel splits it.
+    ("q t", "ㅄ"),
+    ("f r", "ㄺ"),
+    ("f r k", "ㄹ가"),
+    ("q t q", "ㅄㅂ"),
+    ("k r t", "ㅏㄳ"),
+    ("s g r", "ㄶㄱ"),
+    ("r t BackSpace", "ㄱ"),
+    ("r t BackSpace k", "가"),
+    ("t q t", "ㅅㅄ"),
+    ("t n BackSpace q t c n p", "ㅅㅄ췌"),
 ]
 
 
