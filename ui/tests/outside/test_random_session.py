@@ -847,8 +847,6 @@ def _seeds():
 
 def _add_cases():
     for seed in _seeds():
-        @outside.only_on_x11("on Wayland a click once left the free-text box unfocused under "
-                             "load (fcitx5, seed 23); not looked into yet")
         def test(self, seed=seed):
             self.run_session(seed)
 

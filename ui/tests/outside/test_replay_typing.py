@@ -47,8 +47,12 @@ MARK = "1"  # typed before and after the keys: once the last shows, every key be
 HANJA_KEYS = [("first", ("g", "k", "s"), "1", 0), ("second", ("g", "k", "s"), "2", 1)]
 
 
-@outside.only_on_x11("on Wayland keys sent through wayvnc 1 ms apart reach the Hangul engine "
-                     "out of order for plain Qt too (sway 1.7, wayvnc 0.5.0: 저닉실 for 전기실)")
+# The bursts are typed on X11 only.
+ON_X11_ONLY = outside.only_on_x11(
+    "on Wayland keys sent through wayvnc 1 ms apart reach the Hangul engine out of order for "
+    "plain Qt too (sway 1.7, wayvnc 0.5.0: 저닉실 for 전기실)")
+
+
 class ReplayTyping:
     def setUp(self):
         if self.input_method == "ibus":
@@ -132,6 +136,7 @@ class ReplayTyping:
 
     # Cases --------------------------------------------------------------------------------
 
+    @ON_X11_ONLY
     def test_a_burst_in_a_list_searches_for_what_it_spells(self):
         """닫힌 문 and 다동 1 filed; 다동 typed into the work pool 1, 3 and 5 ms apart must
         select 다동 1 each time."""
@@ -197,9 +202,6 @@ class ReplayTyping:
         return outside.wait_until(lambda: self.desktop.windows(pid=app.process.pid),
                                   f"{app.name}'s window")[0]
 
-    @outside.only_on_x11("on Wayland (sway 1.7) a drop-down opened by its action while the "
-                         "other program is active took part of the keys with fcitx5 (ㅁ for "
-                         "마); not looked into yet")
     def test_the_drop_down_opened_by_its_action_leaves_the_keyboard_to_the_active_program(
             self):
         """A drop-down opened through AT-SPI (ShowMenu) while another program's window is
@@ -240,6 +242,9 @@ def _add_cases():
     for name, keys, pace, tries, held in SEQUENCES:
         def test(self, args=(keys, pace, tries, held)):
             self.check_sequence(*args)
+
+        if pace == BURST:
+            test = ON_X11_ONLY(test)
 
         test.__doc__ = (f"{keys}, {pace} ms apart" + (f", {held} held up" if held else "")
                         + f": spelled as in plain Qt ({tries} tries)")

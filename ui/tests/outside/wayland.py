@@ -219,6 +219,10 @@ class Wayland:
         self.rfb.move(x, y)
 
     def click_at(self, x, y, button=1, times=1, interval=0.1, holding=(), then=(), sync=True):
+        # sway 1.7 gives the pointer to the surface under it only as it moves: a click at the
+        # spot where a menu had just closed reached no window, for plain Qt as for the
+        # program. A hand on a mouse always moves it a little; so does this.
+        self.rfb.move(x + 1, y)
         self.rfb.move(x, y)
         self.rfb.hold(holding, True)
         self.rfb.click(button, times, interval)
