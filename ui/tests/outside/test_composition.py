@@ -6,13 +6,10 @@ choice while its last syllable is composed works as before; Latin typing is unch
 import unittest
 
 import outside
-
-ITEM = "FL 32w 형광등"  # the item field's text at start
-
-GADONG = ("r", "k", "e", "h", "d")  # 2-set keys for 가동; 동 is still being composed
+from form_checks import GADONG, ITEM, FormChecks
 
 
-class Composing:
+class Composing(FormChecks):
     """The cases, run once with each input method (the classes at the end)."""
 
     # Ways the focus leaves the free-text box while 동 is composed: (name, prepare, leave).
@@ -53,32 +50,8 @@ class Composing:
 
     # Reading ------------------------------------------------------------------------------
 
-    def field(self, role):
-        return self.app.control(role)
-
-    def text_of(self, role):
-        """A choice field's edit part, by the field's role."""
-        return self.app.child(self.field(role), "text")
-
     def free_text(self):
         return self.app.control("free-text box")
-
-    def expect_value(self, control, expected, what):
-        self.app.expect(lambda: self.app.value(control), expected, what)
-
-    def expect_filed(self, line):
-        for role in ("complaint record", "work pool"):
-            listed = self.app.control(role)
-            self.app.expect(lambda: self.app.items(listed), [line], role)
-
-    def settle(self):
-        """Types one digit into the count field through the input method: once it shows, the
-        input method has handled everything sent before it, so a late second commit would
-        have arrived (here, or where the focus was)."""
-        count = self.text_of("count field")
-        self.app.click(count)
-        self.desktop.keys("End", "7")
-        self.expect_value(count, "ComboBox37", "count field after End and 7")
 
     # Acting -------------------------------------------------------------------------------
 
@@ -175,15 +148,7 @@ class Composing:
         self.desktop.keys(*GADONG)
         self.app.expect(self.desktop.composing, "동", f"{self.input_method}: composing")
         self.expect_value(free, "가", "free-text box while 동 is composed")
-        if leave:
-            leave(self)
-        self.app.click(self.app.control("free-text file button"))
-        self.expect_filed("가동")
-        self.settle()
-        self.assertEqual(self.app.value(free), "가동", f"free-text box after {way}")
-        self.assertEqual(self.app.value(self.text_of("item field")), ITEM,
-                         f"item field after {way}")
-        self.expect_filed("가동")
+        self.leave_and_file(free, leave, way)
 
     def test_a_choice_field_drop_down_opened_and_closed_while_composing(self):
         # 신관 is no item of the building field: nothing completes it.
@@ -191,7 +156,7 @@ class Composing:
         self.app.expect(self.desktop.composing, "관", f"{self.input_method}: composing")
         self.expect_value(building, "신", "building field while 관 is composed")
         self.desktop.keys("alt+Down")
-        choices = self.app.child(self.field("building field"), "list")
+        choices = self.app.child(self.app.control("building field"), "list")
         self.app.expect(lambda: self.app.is_showing(choices), True, "drop-down shown by Alt+Down")
         self.desktop.keys("Escape")
         self.app.expect(lambda: self.app.is_showing(choices), False, "drop-down closed by Esc")

@@ -91,12 +91,12 @@ class DropDownKeys(Beside):
 
     def test_action_while_another_program_is_active(self):
         # Opened by its action while another program is active, a drop-down leaves the other
-        # program active: after Esc the keys go on to the other program's line edit.
+        # program active: after Esc the keys go on to the other program's line edit. On X11
+        # the open drop-down has the keyboard, and Esc closes it; on Wayland it has none (a
+        # window that is not active gets no keyboard for its popups), and Esc reaches the active
+        # program, plain Qt's drop-down and the program's alike (sway 1.7, Qt 6.4.2).
         for name, app, field, _ in self.programs():
             with self.subTest(opened_in=name):
-                if name == "plain Qt" and outside.DISPLAY == "wayland":
-                    self.skipTest("on Wayland (sway 1.7, Qt 6.4.2) plain Qt's drop-down opened "
-                                  "this way stays open on Esc, which reaches the active program")
                 other = self.plain if app is self.app else self.app
                 other_edit = other.find("text", "별도 입력")
                 other.click(other_edit)
@@ -107,13 +107,18 @@ class DropDownKeys(Beside):
                 app.do_action(field, "ShowMenu")
                 app.expect(lambda: app.is_showing(choices), True, f"{name}: drop-down shown")
                 self.desktop.keys("Escape")
-                app.expect(lambda: app.is_showing(choices), False, f"{name}: closed by Esc")
+                if outside.DISPLAY == "x11":
+                    app.expect(lambda: app.is_showing(choices), False, f"{name}: closed by Esc")
                 before = other.value(other_edit)
                 self.desktop.keys("7")
                 other.expect(lambda: other.value(other_edit), before + "7",
                              f"the other program's line edit after 7 ({name}'s drop-down)")
                 self.assertEqual(self.active_x_window(), self.x_window(other),
                                  f"the active window after {name}'s drop-down")
+                if app.is_showing(choices):
+                    app.do_action(field, "ShowMenu")
+                    app.expect(lambda: app.is_showing(choices), False,
+                               f"{name}: closed by its action again")
 
 
 class ActionWhileTypingElsewhere:

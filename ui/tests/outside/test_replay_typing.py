@@ -47,10 +47,12 @@ MARK = "1"  # typed before and after the keys: once the last shows, every key be
 HANJA_KEYS = [("first", ("g", "k", "s"), "1", 0), ("second", ("g", "k", "s"), "2", 1)]
 
 
-# The bursts are typed on X11 only.
+# The bursts are typed on X11 only, and so are the keys that reach a program held up: it
+# takes them all at once as it goes on, as a burst.
 ON_X11_ONLY = outside.only_on_x11(
-    "on Wayland keys sent through wayvnc 1 ms apart reach the Hangul engine out of order for "
-    "plain Qt too (sway 1.7, wayvnc 0.5.0: 저닉실 for 전기실)")
+    "on Wayland keys that reach the program at once (sent through wayvnc 1 ms apart, or to a "
+    "program held up) reach the Hangul engine out of order for plain Qt too (sway 1.7, wayvnc "
+    "0.5.0, ibus: 저닉실 for 전기실, ㄱㄷ for r k e BackSpace)")
 
 
 class ReplayTyping:
@@ -243,7 +245,7 @@ def _add_cases():
         def test(self, args=(keys, pace, tries, held)):
             self.check_sequence(*args)
 
-        if pace == BURST:
+        if pace == BURST or held == "program":
             test = ON_X11_ONLY(test)
 
         test.__doc__ = (f"{keys}, {pace} ms apart" + (f", {held} held up" if held else "")

@@ -11,9 +11,7 @@ import glob
 import unittest
 
 import outside
-
-ITEM = "FL 32w 형광등"  # the item field's text at start
-GADONG = ("r", "k", "e", "h", "d")  # 2-set keys for 가동; 동 is still being composed
+from form_checks import GADONG, ITEM, FormChecks
 
 
 def qt_has_text_input_v3():
@@ -24,19 +22,8 @@ def qt_has_text_input_v3():
 @unittest.skipIf(outside.DISPLAY != "wayland", "the Wayland route to an input method")
 @unittest.skipIf(outside.DISPLAY == "wayland" and not qt_has_text_input_v3(),
                  "Qt's Wayland plugin here has no text-input-v3 (Qt 6.4)")
-class WaylandInputMethodTest(outside.TestCase):
+class WaylandInputMethodTest(FormChecks, outside.TestCase):
     input_method = "fcitx5-wayland"
-
-    def text_of(self, role):
-        return self.app.child(self.app.control(role), "text")
-
-    def expect_value(self, control, expected, what):
-        self.app.expect(lambda: self.app.value(control), expected, what)
-
-    def expect_filed(self, line):
-        for role in ("complaint record", "work pool"):
-            listed = self.app.control(role)
-            self.app.expect(lambda: self.app.items(listed), [line], role)
 
     def compose_gadong(self):
         """가동 typed into the free-text box: 가 shows, 동 is still being composed."""
@@ -47,13 +34,6 @@ class WaylandInputMethodTest(outside.TestCase):
         self.expect_value(free, "가", "free-text box while 동 is composed")
         return free
 
-    def settle(self):
-        """One digit typed into the count field: once it shows, a late commit has come."""
-        count = self.text_of("count field")
-        self.app.click(count)
-        self.desktop.keys("End", "7")
-        self.expect_value(count, "ComboBox37", "count field after End and 7")
-
     # Ways the focus leaves the free-text box while 동 is composed: (name, what, leave).
     WAYS = [
         ("button", "a click on the button", None),
@@ -63,16 +43,7 @@ class WaylandInputMethodTest(outside.TestCase):
     ]
 
     def leave_while_composing(self, leave, way):
-        free = self.compose_gadong()
-        if leave:
-            leave(self)
-        self.app.click(self.app.control("free-text file button"))
-        self.expect_filed("가동")
-        self.settle()
-        self.assertEqual(self.app.value(free), "가동", f"free-text box after {way}")
-        self.assertEqual(self.app.value(self.text_of("item field")), ITEM,
-                         f"item field after {way}")
-        self.expect_filed("가동")
+        self.leave_and_file(self.compose_gadong(), leave, way)
 
     def test_a_choice_field_completes_on_the_syllable_being_composed(self):
         building = self.text_of("building field")
