@@ -4,10 +4,10 @@ composed when a button is clicked: the filed line holds exactly what was compose
 import unittest
 
 import outside
+from form_checks import ITEM, FormChecks
 
 
-
-class KoreanInput:
+class KoreanInput(FormChecks):
     def type_hangul(self, control, keys, committed, composing, what):
         """Types 2-set keys and waits until the field holds the committed syllables and the
         input method shows the last one still being composed."""
@@ -15,11 +15,6 @@ class KoreanInput:
         self.app.expect(self.desktop.composing, composing,
                         f"{self.input_method}: syllable being composed in {what}")
         self.app.expect(lambda: self.app.value(control), committed, what)
-
-    def expect_filed(self, line):
-        for role in ("complaint record", "work pool"):
-            listed = self.app.control(role)
-            self.app.expect(lambda: self.app.items(listed), [line], role)
 
     def test_free_text_box(self):
         free_text = self.app.control("free-text box")
@@ -36,7 +31,7 @@ class KoreanInput:
         self.type_hangul(building, ["q", "h", "s", "r", "h", "k", "s"], "본", "관",
                          "choice field 건물")
         self.app.click(self.app.control("file button"))
-        self.expect_filed(outside.complaint_line("본관", "", "", "FL 32w 형광등", "ComboBox3"))
+        self.expect_filed(outside.complaint_line("본관", "", "", ITEM, "ComboBox3"))
 
 
 class IbusKoreanInputTest(KoreanInput, outside.TestCase):
