@@ -89,12 +89,13 @@ class DropDownKeys(Beside):
                 self.assertEqual(seen["the program"], seen["plain Qt"],
                                  f"{key} in the open drop-down: the program, then plain Qt")
 
+    @outside.only_on_x11("on Wayland (sway 1.7) a drop-down opened by its action in a window "
+                         "that is not active took the keyboard in some runs and not in others "
+                         "(Esc closed it, or not, and with fcitx5 the next key reached neither "
+                         "program); not looked into yet")
     def test_action_while_another_program_is_active(self):
         # Opened by its action while another program is active, a drop-down leaves the other
-        # program active: after Esc the keys go on to the other program's line edit. On X11
-        # the open drop-down has the keyboard, and Esc closes it; on Wayland it has none (a
-        # window that is not active gets no keyboard for its popups), and Esc reaches the active
-        # program, plain Qt's drop-down and the program's alike (sway 1.7, Qt 6.4.2).
+        # program active: after Esc the keys go on to the other program's line edit.
         for name, app, field, _ in self.programs():
             with self.subTest(opened_in=name):
                 other = self.plain if app is self.app else self.app
@@ -107,18 +108,13 @@ class DropDownKeys(Beside):
                 app.do_action(field, "ShowMenu")
                 app.expect(lambda: app.is_showing(choices), True, f"{name}: drop-down shown")
                 self.desktop.keys("Escape")
-                if outside.DISPLAY == "x11":
-                    app.expect(lambda: app.is_showing(choices), False, f"{name}: closed by Esc")
+                app.expect(lambda: app.is_showing(choices), False, f"{name}: closed by Esc")
                 before = other.value(other_edit)
                 self.desktop.keys("7")
                 other.expect(lambda: other.value(other_edit), before + "7",
                              f"the other program's line edit after 7 ({name}'s drop-down)")
                 self.assertEqual(self.active_x_window(), self.x_window(other),
                                  f"the active window after {name}'s drop-down")
-                if app.is_showing(choices):
-                    app.do_action(field, "ShowMenu")
-                    app.expect(lambda: app.is_showing(choices), False,
-                               f"{name}: closed by its action again")
 
 
 class ActionWhileTypingElsewhere:
