@@ -89,10 +89,10 @@ class DropDownKeys(Beside):
                 self.assertEqual(seen["the program"], seen["plain Qt"],
                                  f"{key} in the open drop-down: the program, then plain Qt")
 
-    @outside.only_on_x11("on Wayland (sway 1.7) a drop-down opened by its action in a window "
-                         "that is not active took the keyboard in some runs and not in others "
-                         "(Esc closed it, or not, and with fcitx5 the next key reached neither "
-                         "program); not looked into yet")
+    @outside.only_on_x11("on Wayland (sway 1.7, Qt 6.4.2) a drop-down opened by its action in "
+                         "a window that is not active takes the keyboard when opened first and "
+                         "not when opened second, plain Qt's as the program's; once with fcitx5 "
+                         "Esc then left it open and the next key reached neither program")
     def test_action_while_another_program_is_active(self):
         # Opened by its action while another program is active, a drop-down leaves the other
         # program active: after Esc the keys go on to the other program's line edit.

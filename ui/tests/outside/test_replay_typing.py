@@ -204,9 +204,10 @@ class ReplayTyping:
         return outside.wait_until(lambda: self.desktop.windows(pid=app.process.pid),
                                   f"{app.name}'s window")[0]
 
-    @outside.only_on_x11("on Wayland (sway 1.7) a drop-down opened by its action in a window "
-                         "that is not active took the keyboard in some runs and not in others "
-                         "(with fcitx5 part of the keys reached it: ㅁ for 마); not looked into yet")
+    @outside.only_on_x11("on Wayland (sway 1.7, Qt 6.4.2) a drop-down opened by its action in "
+                         "a window that is not active takes the keyboard or not by the order of "
+                         "openings, plain Qt's as the program's (with fcitx5 part of the keys "
+                         "reached it once: ㅁ for 마)")
     def test_the_drop_down_opened_by_its_action_leaves_the_keyboard_to_the_active_program(
             self):
         """A drop-down opened through AT-SPI (ShowMenu) while another program's window is
