@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QPointer>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unistd.h>
@@ -41,7 +42,6 @@ public:
 
 private:
     struct Seat {
-        Keyboards* owner;
         wl_seat* seat;
         wl_keyboard* keyboard = nullptr;
         bool ours = false; // one of our surfaces has this seat's keyboard
@@ -108,7 +108,7 @@ void Keyboards::global(void* data, wl_registry* registry, uint32_t name, const c
     auto* self = static_cast<Keyboards*>(data);
     auto* seat = static_cast<wl_seat*>(
         wl_registry_bind(registry, name, &wl_seat_interface, std::min<uint32_t>(version, 5)));
-    self->seats_.push_back(std::make_unique<Seat>(Seat{self, seat}));
+    self->seats_.push_back(std::make_unique<Seat>(Seat{seat}));
     wl_seat_add_listener(seat, &seatListener, self->seats_.back().get());
 }
 

@@ -8,7 +8,8 @@
 
 bool x11KeyboardInAnotherProgram() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    // Not null on the offscreen platform either, where its connection is (Qt 6.4.2).
+    // Asked on X11 only: on the offscreen platform the interface is there too, but with no
+    // connection (Qt 6.4.2).
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection)
         return false;

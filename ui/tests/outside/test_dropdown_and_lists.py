@@ -133,23 +133,33 @@ class ActionWhileTypingElsewhere:
                 outside.wait_until(lambda: app.is_focused(edit), f"{name}'s line edit focused")
                 app.Atspi.EditableText.set_text_contents(edit, "Edit1")
                 app.expect(lambda: app.value(edit), "Edit1", f"{name}: the line edit")
-                focused_before = self.desktop.input_focus_count()
-                app.do_action(field, "ShowMenu")
-                app.expect(lambda: app.is_showing(choices), True, f"{name}: drop-down shown")
-                # The input method takes the open drop-down's window (fcitx5 makes its input
-                # context for a new window about 100 ms late), as a user's pause gives it time.
-                outside.wait_until(lambda: self.desktop.input_focus_count() > focused_before,
-                                   "the input method to take the open drop-down")
-                self.desktop.keys("s", "k")
-                app.expect(self.desktop.composing, "나", f"{self.input_method}: composing")
-                self.desktop.keys("Return")
-                app.expect(lambda: app.is_showing(choices), False, f"{name}: closed by Enter")
-                app.expect(lambda: app.value(text), SECOND, f"{name}: the field after 나 Enter")
-                outside.wait_until(lambda: app.is_focused(edit),
-                                   f"{name}'s line edit focused again")
+                # The program's twice: the second opening starts from the keyboard given back
+                # by the first. Plain Qt 6.4.2's second opening kept 나동 for 가 and Enter
+                # (X11, ibus), so it is no measure there.
+                rounds = [("s k", "나", SECOND), ("r k", "가", FIRST)]
+                if name == "plain Qt":
+                    rounds = rounds[:1]
+                for keys, syllable, item in rounds:
+                    focused_before = self.desktop.input_focus_count()
+                    app.do_action(field, "ShowMenu")
+                    app.expect(lambda: app.is_showing(choices), True, f"{name}: drop-down shown")
+                    # The input method takes the open drop-down's window (fcitx5 makes its input
+                    # context for a new window about 100 ms late), as a user's pause gives it
+                    # time.
+                    outside.wait_until(lambda: self.desktop.input_focus_count() > focused_before,
+                                       "the input method to take the open drop-down")
+                    self.desktop.keys(*keys.split())
+                    app.expect(self.desktop.composing, syllable,
+                               f"{self.input_method}: composing")
+                    self.desktop.keys("Return")
+                    app.expect(lambda: app.is_showing(choices), False, f"{name}: closed by Enter")
+                    app.expect(lambda: app.value(text), item,
+                               f"{name}: the field after {syllable} Enter")
+                    outside.wait_until(lambda: app.is_focused(edit),
+                                       f"{name}'s line edit focused again")
                 self.desktop.keys("Return")
                 app.expect(lambda: app.value(edit), "Edit1", f"{name}: the line edit")
-                self.assertEqual(app.value(text), SECOND, f"{name}: the field at the end")
+                self.assertEqual(app.value(text), rounds[-1][2], f"{name}: the field at the end")
 
 
 class NoInputMethodDropDownTest(DropDownKeys, outside.TestCase):
