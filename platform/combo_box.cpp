@@ -4,12 +4,14 @@
 #include "input_fixes.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWheelEvent>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -34,6 +36,43 @@ protected:
 
 private:
     std::function<void(const QKeyEvent&)> seen_;
+};
+
+// The keyboard lent to drop-downs opened by their action on Wayland (see showPopup): the control
+// that had it, and the boxes that took it. One for the program, so that drop-downs opened one
+// after another give it back where the user left it once the last closes: with each box giving
+// back to the one before, two drop-downs opened so left it in the first box, where the next key
+// replaced its item (sway 1.7, Qt 6.4.2).
+class KeyboardLoan {
+public:
+    static void lend(QWidget* holder, QComboBox* box) {
+        if (open_ == 0) {
+            lender_ = holder;
+            boxes_.clear();
+        }
+        ++open_;
+        boxes_.append(box);
+    }
+
+    // Gives the keyboard back once no lent drop-down is open, unless something other than the
+    // boxes took it meanwhile (the focus is then in the box or in another's open list).
+    static void dropDownClosed(QComboBox* box) {
+        if (open_ == 0 || !boxes_.contains(box) || --open_ > 0)
+            return;
+        QWidget* now = QApplication::focusWidget();
+        const bool stillLent = !now || std::any_of(boxes_.cbegin(), boxes_.cend(), [now](auto b) {
+            return b && (b == now || b->isAncestorOf(now) || b->view() == now);
+        });
+        if (stillLent && lender_)
+            lender_->setFocus(Qt::PopupFocusReason);
+        lender_ = nullptr;
+        boxes_.clear();
+    }
+
+private:
+    static inline QPointer<QWidget> lender_;
+    static inline QList<QPointer<QComboBox>> boxes_;
+    static inline int open_ = 0;
 };
 
 } // namespace
@@ -78,9 +117,12 @@ void TComboBox::showPopup() {
     QWidget* holder = window()->focusWidget();
     if (!onX11 && !typedInto && isActiveWindow() && holder && holder != this &&
         inputFixOn(InputFix::DropDown)) {
-        lentBy_ = holder;
+        KeyboardLoan::lend(holder, this);
         setFocus(Qt::PopupFocusReason);
     }
+    // What the field shows before its list opens: what is typed into the open list only
+    // searches it, as in plain Qt, and stays in the field only when its item is picked.
+    beforeDropDown_ = {currentIndex(), currentText()};
     QComboBox::showPopup();
     // The open drop-down is a window of its own, and Qt makes it the focus window. fcitx5's
     // Qt front end keeps an input context per window and makes one for a window only when it
@@ -92,15 +134,14 @@ void TComboBox::showPopup() {
     // form showed; Qt still hands the keys to the open list, which passes input method text
     // on to the edit part. Measured on X11 with openbox, which hands the focus back when asked;
     // where a window manager does not, the first opening stays as before.
-    if (!typedInto || !inputFixOn(InputFix::DropDown)) {
-        // A syllable typed into the open drop-down composes in the edit part (see the
-        // constructor); reached without the keyboard, the edit part's text is selected, as a
-        // box reached with Tab selects it, so that the syllable replaces it and completes to its
-        // item, which Enter picks, as plain Qt's list picks the item it searched for (나 chose
-        // 나동; without, 나 went before 가동 and Enter kept 가동; ibus 1.5.27, fcitx5 5.0.21).
-        lineEdit()->selectAll();
+    // A syllable typed into the open drop-down composes in the edit part (see the
+    // constructor), over the field's text, selected here, so that it replaces that text and
+    // completes to its item, which the open list then highlights and Enter picks, as plain
+    // Qt's list picks the item it searched for (나 over 가동 chose 나동; without, 나 went after
+    // 가동 and Enter kept 가동; ibus 1.5.27, fcitx5 5.0.21, Qt 6.4.2).
+    lineEdit()->selectAll();
+    if (!typedInto || !inputFixOn(InputFix::DropDown))
         return;
-    }
     // On Wayland the open list is a popup of the form, which stays the focus window, and
     // Korean typed at once composes there (sway 1.7 and 1.10, fcitx5 5.0.21 and 5.1.12).
     if (onX11) {
@@ -122,14 +163,27 @@ bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
         QCoreApplication::sendEvent(this, event);
         return true;
     }
-    // The drop-down closed: the keyboard goes back to the control it was taken from, unless
-    // something else took it meanwhile.
-    if (watched == view() && event->type() == QEvent::Hide && lentBy_) {
-        if (hasFocus())
-            lentBy_->setFocus(Qt::PopupFocusReason);
-        lentBy_ = nullptr;
-    }
+    if (watched == view() && event->type() == QEvent::Hide)
+        dropDownClosed();
+    if (watched == view() && event->type() == QEvent::Hide)
+        KeyboardLoan::dropDownClosed(this);
     return QComboBox::eventFilter(watched, event);
+}
+
+// The list hides before Qt picks the item Enter or a click chose, so the field first shows
+// again what it showed before the list opened (Esc, a click elsewhere, Alt+Down and F4 leave
+// it so, as in plain Qt) and the pick then chooses its item.
+void TComboBox::dropDownClosed() {
+    const std::optional<Shown> before = std::exchange(beforeDropDown_, std::nullopt);
+    if (!before)
+        return;
+    // A syllable still composed ends here, where the input method would otherwise commit it
+    // later over the restored text (a click elsewhere closes the list first).
+    Composition::end(this);
+    if (currentText() == before->text)
+        return;
+    setCurrentIndex(before->index);
+    setEditText(before->text);
 }
 
 void TComboBox::setText(const QString& value) {

@@ -30,6 +30,13 @@ protected:
 
 private:
     void completeTyped();
+    void dropDownClosed();
+    // What the field showed as its drop-down opened, while the drop-down is open.
+    struct Shown {
+        int index = -1;
+        QString text;
+    };
+    std::optional<Shown> beforeDropDown_;
     // A key Qt offered the open drop-down as a shortcut, whose press has not reached it yet.
     struct OfferedKey {
         int key = 0;
@@ -37,6 +44,4 @@ private:
         bool operator==(const OfferedKey&) const = default;
     };
     std::optional<OfferedKey> offeredToDropDown_;
-    // The control that had the keyboard when the open drop-down took it (Wayland).
-    QPointer<QWidget> lentBy_;
 };

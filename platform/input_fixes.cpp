@@ -3,10 +3,67 @@
 #include <QByteArrayList>
 #include <QtGlobal>
 #include <array>
+#include <bitset>
+#include <cstdio>
+
+namespace {
+
+struct Named {
+    InputFix fix;
+    const char* name;
+};
+
+// Each work-around's name, in the order of the enum, which the compiler checks.
+constexpr std::array names{
+    Named{InputFix::Repeat, "repeat"}, Named{InputFix::Away, "away"},
+    Named{InputFix::Press, "press"},   Named{InputFix::FocusOut, "focus-out"},
+    Named{InputFix::Wheel, "wheel"},   Named{InputFix::DropDown, "drop-down"},
+    Named{InputFix::List, "list"},     Named{InputFix::Button, "button"},
+};
+
+constexpr bool eachNamedOnceInOrder() {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (static_cast<std::size_t>(names[i].fix) != i)
+            return false;
+    }
+    return names.size() == static_cast<std::size_t>(InputFix::Count);
+}
+static_assert(eachNamedOnceInOrder(), "every work-around has one name, in the enum's order");
+
+std::bitset<names.size()> off;
+bool readOnce = false;
+
+} // namespace
+
+void readPlainInput() {
+    off.reset();
+    readOnce = true;
+    for (const QByteArray& word : qgetenv("ELEC_PLAIN_INPUT").split(',')) {
+        const QByteArray wanted = word.trimmed();
+        if (wanted.isEmpty())
+            continue;
+        if (wanted == "all") {
+            off.set();
+            continue;
+        }
+        bool known = false;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (wanted == names[i].name) {
+                off.set(i);
+                known = true;
+            }
+        }
+        // A misspelt name would leave its work-around on without a word.
+        if (!known)
+            std::fprintf(stderr,
+                         "ELEC_PLAIN_INPUT: no work-around named \"%s\" (known: all, repeat, "
+                         "away, press, focus-out, wheel, drop-down, list, button)\n",
+                         wanted.constData());
+    }
+}
 
 bool inputFixOn(InputFix fix) {
-    static constexpr std::array names{"repeat", "away",      "press", "focus-out",
-                                      "wheel",  "drop-down", "list",  "button"};
-    const QByteArrayList off = qgetenv("ELEC_PLAIN_INPUT").split(',');
-    return !off.contains("all") && !off.contains(names[static_cast<std::size_t>(fix)]);
+    if (!readOnce)
+        readPlainInput();
+    return !off.test(static_cast<std::size_t>(fix));
 }

@@ -34,7 +34,11 @@
 // | button    | a button pressed without the focus moving (an    | ibus 1.5.27, fcitx5 5.0.21, |
 // |           | accessibility action) read the fields before the | Qt 6.4.2                    |
 // |           | syllable ended: it ends first                    |                             |
-enum class InputFix { Repeat, Away, Press, FocusOut, Wheel, DropDown, List, Button };
+enum class InputFix { Repeat, Away, Press, FocusOut, Wheel, DropDown, List, Button, Count };
 
 // Whether the work-around is on: all are, unless ELEC_PLAIN_INPUT names it or says "all".
+// The variable is read once, at the first question; a name it holds that is none of the
+// above is reported on stderr.
 bool inputFixOn(InputFix fix);
+// Reads ELEC_PLAIN_INPUT again (tests that change it).
+void readPlainInput();

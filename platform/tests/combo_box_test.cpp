@@ -17,6 +17,8 @@ class ComboBoxTest : public QObject {
 private slots:
     void theOpenDropDownsKeys_data();
     void theOpenDropDownsKeys();
+    void textTypedIntoTheOpenDropDown_data();
+    void textTypedIntoTheOpenDropDown();
 };
 
 namespace {
@@ -108,6 +110,41 @@ void ComboBoxTest::theOpenDropDownsKeys() {
         QVERIFY2(round.startsWith(closes ? "closed" : "open"), qPrintable(round));
     QCOMPARE(rounds(new TComboBox, KeysReach::FocusWindow, Qt::Key(key), modifiers), plain);
     QCOMPARE(rounds(new TComboBox, KeysReach::FormWindow, Qt::Key(key), modifiers), plain);
+}
+
+void ComboBoxTest::textTypedIntoTheOpenDropDown_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("shown");
+    // The syllable searches the list as plain Qt's search does: only a pick keeps it.
+    QTest::newRow("enter picks") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "나동";
+    QTest::newRow("escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << "가동";
+    QTest::newRow("alt+down") << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::AltModifier)
+                              << "가동";
+    QTest::newRow("f4") << int(Qt::Key_F4) << Qt::KeyboardModifiers() << "가동";
+}
+
+// 나 committed by the input method into the list opened over 가동, then the key.
+void ComboBoxTest::textTypedIntoTheOpenDropDown() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, shown);
+    Form form(new TComboBox);
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    form.box->setFocus();
+    for (KeysReach reach : {KeysReach::FocusWindow, KeysReach::FormWindow}) {
+        form.box->setCurrentIndex(0);
+        QTest::keyClick(form.box, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(form.box->view()->isVisible());
+        QInputMethodEvent typed;
+        typed.setCommitString("나");
+        QCoreApplication::sendEvent(form.box->view(), &typed);
+        QCOMPARE(form.box->view()->currentIndex().row(), 1);
+        press(form, reach, Qt::Key(key), modifiers);
+        QTRY_VERIFY(!form.box->view()->isVisible());
+        QCOMPARE(form.box->currentText(), shown);
+        QCOMPARE(form.box->currentIndex(), Items.indexOf(shown));
+    }
 }
 
 int main(int argc, char* argv[]) {

@@ -7,6 +7,7 @@
 #include "platform/combo_box.h"
 #include "platform/composition.h"
 #include "platform/edit.h"
+#include "platform/input_fixes.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -321,6 +322,8 @@ void CompositionTest::plainInputTurnsTheWorkAroundsOff_data() {
                                           << "동동";
     QTest::newRow("all off") << QByteArray("all") << "가"
                              << "동동";
+    QTest::newRow("misspelt names turn nothing off") << QByteArray("aways, repeats") << "가동"
+                                                     << "동";
 }
 
 void CompositionTest::plainInputTurnsTheWorkAroundsOff() {
@@ -328,6 +331,7 @@ void CompositionTest::plainInputTurnsTheWorkAroundsOff() {
     QFETCH(QString, away);
     QFETCH(QString, repeated);
     qputenv("ELEC_PLAIN_INPUT", plain);
+    readPlainInput();
     first->setText("가");
     sendToInputMethod(first, "동");
     keyboardGoes(true);
@@ -337,6 +341,7 @@ void CompositionTest::plainInputTurnsTheWorkAroundsOff() {
     Composition::end(second);
     sendToInputMethod(second, "", "동");
     qunsetenv("ELEC_PLAIN_INPUT");
+    readPlainInput();
     QCOMPARE(first->text(), away);
     QCOMPARE(second->text(), repeated);
 }

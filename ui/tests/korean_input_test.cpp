@@ -204,7 +204,8 @@ void KoreanInputTest::theWheelEndsTheSyllableFirst() {
 }
 
 // The open drop-down's list has the focus; what the input method sends there goes to the edit
-// part as with the drop-down closed, and the list shows the item it completed to.
+// part as with the drop-down closed, and the list shows the item it completed to, which Enter
+// picks.
 void KoreanInputTest::koreanTypedWithTheDropDownOpen() {
     typeInto(control<TComboBox>(*form, "building field"), "");
     control<TComboBox>(*form, "building field")->showPopup();
@@ -220,7 +221,8 @@ void KoreanInputTest::koreanTypedWithTheDropDownOpen() {
     compose("다", "", list);
     QCOMPARE(control<TComboBox>(*form, "building field")->currentText(), QString("다동"));
     QCOMPARE(list->currentIndex().data().toString(), QString("다동"));
-    control<TComboBox>(*form, "building field")->hidePopup();
+    QTest::keyClick(list, Qt::Key_Return); // picks it
+    QTRY_VERIFY(!list->isVisible());
     click(control<TButton>(*form, "file button"));
     QCOMPARE(entries(control<TListBox>(*form, "complaint record")),
              QStringList{complaintLine("다동", "", "", "FL 32w 형광등", "ComboBox3")});

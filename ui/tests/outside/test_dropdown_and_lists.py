@@ -117,6 +117,70 @@ class DropDownKeys(Beside):
                                  f"the active window after {name}'s drop-down")
 
 
+class KoreanOverTheFieldsText:
+    """Hangul typed into a drop-down opened over the text the field shows (가동, as the window
+    starts) moves the highlight to the item it begins, which Enter picks; Esc leaves the field
+    as it was before the list opened; however the list opened: Alt+Down, F4, a click on the
+    arrow. Plain Qt's drop-down on X11 is the measure, read beside the program's there; on
+    Wayland plain Qt's stays open on Alt+Down (Qt 6.4.2), so the program is held to what plain
+    Qt does on X11."""
+
+    OPENINGS = ["alt+Down", "F4", "arrow"]
+    # The key that closes the list after 나, and what the field then shows.
+    CLOSINGS = [("Return", SECOND), ("Escape", FIRST)]
+
+    def open_by(self, app, field, how):
+        if how == "arrow":
+            x, y, width, height = app.extents(field)
+            self.desktop.click_at(x + width - 4, y + height // 2)
+        else:
+            self.desktop.keys(how)
+
+    def korean_round(self, name, app, field, how, close):
+        """Opens the list over 가동, types 나 and closes it with the key; the field's text."""
+        text, choices = app.child(field, "text"), app.child(field, "list")
+        if self.input_method == "ibus":
+            # Esc turned ibus-hangul to Latin in the round before.
+            self.desktop.run(["ibus", "engine", "hangul"])
+        app.Atspi.EditableText.set_text_contents(text, FIRST)
+        app.click(text)
+        app.expect(lambda: app.is_focused(text), True, f"{name}: the field focused")
+        app.expect(lambda: app.value(text), FIRST, f"{name}: the field before")
+        waits = app is not self.app and self.input_method == "fcitx5"
+        if waits:
+            # Plain Qt's open drop-down is a window with an input context of its own, which
+            # fcitx5 makes about 100 ms after it first has the focus, and keys typed before
+            # pass it by (the program's composes at once): a user's pause is waited for here.
+            window_context = outside.wait_until(lambda: self.fcitx5_focus("plain_qt"),
+                                                "fcitx5 to focus plain Qt's window")
+        self.open_by(app, field, how)
+        app.expect(lambda: app.is_showing(choices), True, f"{name}: drop-down shown by {how}")
+        if waits:
+            outside.wait_until(lambda: self.fcitx5_focus("plain_qt") not in (None, window_context),
+                               "fcitx5 to focus plain Qt's open drop-down")
+        self.desktop.keys("s", "k")
+        app.expect(self.desktop.composing, "나", f"{name}, {self.input_method}: composing")
+        self.desktop.keys(close)
+        app.expect(lambda: app.is_showing(choices), False, f"{name}: closed by {close}")
+        return app.value(text)
+
+    def fcitx5_focus(self, program):
+        """The input context fcitx5 holds focused for the program, or None."""
+        for line in self.desktop.input_method.input_contexts(self.desktop).splitlines():
+            if f"program:{program} " in line and "focus:1" in line:
+                return line.split()[1]
+        return None
+
+    def test_korean_over_the_fields_text(self):
+        programs = [p for p in self.programs()
+                    if p[0] == "the program" or outside.DISPLAY == "x11"]
+        for how in self.OPENINGS:
+            for close, expected in self.CLOSINGS:
+                for name, app, field, _ in programs:
+                    seen = self.korean_round(name, app, field, how, close)
+                    self.assertEqual(seen, expected, f"{name}: opened by {how}, 나, {close}")
+
+
 class ActionWhileTypingElsewhere:
     """Hangul typed into a drop-down opened by its action while the keyboard is in a line edit
     of the same window chooses the item it begins, as in plain Qt on X11, and nothing reaches
@@ -162,15 +226,39 @@ class ActionWhileTypingElsewhere:
                 self.assertEqual(app.value(text), rounds[-1][2], f"{name}: the field at the end")
 
 
-class NoInputMethodDropDownTest(DropDownKeys, outside.TestCase):
+class DropDownsInARow:
+    """Drop-downs opened one after another by their action while the keyboard is in the
+    free-text box give it back there once closed, however many opened, on every session."""
+
+    def test_two_drop_downs_opened_by_their_action_give_the_keyboard_back(self):
+        edit = self.app.control("free-text box")
+        self.app.click(edit)  # which empties it
+        self.app.expect(lambda: (self.app.is_focused(edit), self.app.value(edit)), (True, ""),
+                        "the free-text box focused and emptied by the click")
+        for opened in ("building field", "item field"):
+            choices = self.app.child(self.app.control(opened), "list")
+            self.app.do_action(self.app.control(opened), "ShowMenu")
+            self.app.expect(lambda: self.app.is_showing(choices), True, f"{opened}: shown")
+        self.desktop.keys("Escape")
+        for opened in ("building field", "item field"):
+            choices = self.app.child(self.app.control(opened), "list")
+            self.app.expect(lambda: self.app.is_showing(choices), False, f"{opened}: closed")
+        self.app.expect(lambda: self.app.is_focused(edit), True, "the free-text box focused")
+        self.desktop.keys("7")
+        self.app.expect(lambda: self.app.value(edit), "7", "the free-text box after 7")
+        for field, text in (("building field", "가동"), ("item field", "FL 32w 형광등")):
+            self.assertEqual(self.app.value(self.app.control(field)), text, field)
+
+
+class NoInputMethodDropDownTest(DropDownsInARow, DropDownKeys, outside.TestCase):
     input_method = None
 
 
-class IbusDropDownTest(ActionWhileTypingElsewhere, DropDownKeys, outside.TestCase):
+class IbusDropDownTest(DropDownsInARow, KoreanOverTheFieldsText, ActionWhileTypingElsewhere, DropDownKeys, outside.TestCase):
     input_method = "ibus"
 
 
-class Fcitx5DropDownTest(ActionWhileTypingElsewhere, DropDownKeys, outside.TestCase):
+class Fcitx5DropDownTest(DropDownsInARow, KoreanOverTheFieldsText, ActionWhileTypingElsewhere, DropDownKeys, outside.TestCase):
     input_method = "fcitx5"
 
 
