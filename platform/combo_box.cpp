@@ -124,6 +124,12 @@ void TComboBox::showPopup() {
     // searches it, as in plain Qt, and stays in the field only when its item is picked.
     beforeDropDown_ = {currentIndex(), currentText()};
     QComboBox::showPopup();
+    // A syllable typed into the open drop-down composes in the edit part (see the
+    // constructor), over the field's text, selected here, so that it replaces that text and
+    // completes to its item, which the open list then highlights and Enter picks, as plain
+    // Qt's list picks the item it searched for (나 over 가동 chose 나동; without, 나 went after
+    // 가동 and Enter kept 가동; ibus 1.5.27, fcitx5 5.0.21, Qt 6.4.2).
+    lineEdit()->selectAll();
     // The open drop-down is a window of its own, and Qt makes it the focus window. fcitx5's
     // Qt front end keeps an input context per window and makes one for a window only when it
     // first has the focus, over D-Bus after a 100 ms timer; keys typed before it is there pass
@@ -134,12 +140,6 @@ void TComboBox::showPopup() {
     // form showed; Qt still hands the keys to the open list, which passes input method text
     // on to the edit part. Measured on X11 with openbox, which hands the focus back when asked;
     // where a window manager does not, the first opening stays as before.
-    // A syllable typed into the open drop-down composes in the edit part (see the
-    // constructor), over the field's text, selected here, so that it replaces that text and
-    // completes to its item, which the open list then highlights and Enter picks, as plain
-    // Qt's list picks the item it searched for (나 over 가동 chose 나동; without, 나 went after
-    // 가동 and Enter kept 가동; ibus 1.5.27, fcitx5 5.0.21, Qt 6.4.2).
-    lineEdit()->selectAll();
     if (!typedInto || !inputFixOn(InputFix::DropDown))
         return;
     // On Wayland the open list is a popup of the form, which stays the focus window, and
@@ -163,10 +163,10 @@ bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
         QCoreApplication::sendEvent(this, event);
         return true;
     }
-    if (watched == view() && event->type() == QEvent::Hide)
+    if (watched == view() && event->type() == QEvent::Hide) {
         dropDownClosed();
-    if (watched == view() && event->type() == QEvent::Hide)
         KeyboardLoan::dropDownClosed(this);
+    }
     return QComboBox::eventFilter(watched, event);
 }
 

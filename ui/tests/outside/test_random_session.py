@@ -3,7 +3,8 @@ lists, Latin letters after a mode switch (the toggle key, or Esc where the engin
 Latin on it), clicks, Tab, the wheel over a focused choice field, pauses shorter and longer
 than the half second that groups a list's search, the context menu (right-click in a field,
 then Esc or Select All; in a list, which has none), a choice field's drop-down opened with
-Alt+Down (a letter or a syllable typed in it, then Enter, Esc or a click elsewhere), typing in
+Alt+Down, F4 or its arrow (a letter or a syllable typed in it, then Enter, Esc or a click
+elsewhere, which leave the field as it was unless Enter picked an item), typing in
 another program's window and coming back (a click or Alt+Tab), and filing with either 확 인.
 Typing is as people type: words of several syllables with Shift's double consonants and
 vowels, compound vowels, pairs of finals that split again as a vowel follows, BackSpace inside
@@ -554,19 +555,29 @@ class RandomSession:
             moved = self.click_named(s, rng.choice(CHOICE_FIELDS)) + ", then "
         name = s.focus
         choices = self.drop_down(name)
-        self.desktop.keys("alt+Down")
-        s.end_composing()  # the key passes the input method, the drop-down takes the focus
+        opening = rng.choice(["Alt+Down", "F4", "the arrow"])
+        if opening == "the arrow":
+            x, y, width, height = self.app.extents(self.app.find("combo box", name))
+            self.desktop.click_at(x + width - 4, y + height // 2)
+        else:
+            self.desktop.keys({"Alt+Down": "alt+Down", "F4": "F4"}[opening])
+        # The key or click ends the syllable where it is, and the drop-down takes the focus.
+        s.end_composing()
         outside.wait_until(lambda: self.app.is_showing(choices), f"{name}'s drop-down to open")
+        before = s.text[name]
         items = self.field_items(name)
         # The chosen item is highlighted; none when the field never had one chosen (the room
         # field at start), when Qt's search starts at the first item.
         row = self.highlighted(choices)
-        done = [f"{moved}Alt+Down on {name} ({'none' if row is None else repr(items[row])})"]
+        done = [f"{moved}{opening} on {name} ({'none' if row is None else repr(items[row])})"]
         rows = {row}
         if rng.random() < 0.6:
             if s.hangul:
                 keys = KEYS[name][0]
                 self.desktop.keys(*keys)
+                # Typed over the field's text, selected as the list opens; the word begins no
+                # item, so the highlight stays.
+                s.text[name] = ""
                 s.typed(name, keys)
                 done.append("type " + "".join(keys))
             else:
@@ -594,9 +605,13 @@ class RandomSession:
                                 f"{name} after Enter picked")
             s.composing[name] = ""
             s.text[name] = shown
-        elif end == "Esc":
-            s.end_composing()
-            if ESC_TURNS_LATIN[self.input_method]:
+        else:
+            # Closed without a pick, the field shows what it showed before the list opened:
+            # what was typed only searched the list, as in plain Qt's.
+            s.composing[name] = ""
+            s.composer = hangul.Composer()
+            s.text[name] = before
+            if end == "Esc" and ESC_TURNS_LATIN[self.input_method]:
                 s.hangul = False
         # A click elsewhere only closes the drop-down: the field keeps the focus.
         outside.wait_until(lambda: self.app.is_focused(self.control(name)),
@@ -604,7 +619,7 @@ class RandomSession:
         self.desktop.keys("End")  # ends a syllable still composed, as any key but a letter
         s.end_composing()
         done.append(end)
-        return ", ".join(done) + (f": {s.text[name]!r}" if end == "Enter" else "")
+        return ", ".join(done) + f": {s.text[name]!r}"
 
     def one_of(self, read, allowed, what):
         """Polls read() until it returns one of allowed, which is returned."""
@@ -824,7 +839,8 @@ class RandomSession:
 
     def test_replay_syllable_once_when_a_click_closes_the_drop_down(self):
         """퍼 composed in the item field's open drop-down, then a click on the status bar
-        closes it: the field must show its item and 퍼 once."""
+        closes it: the field must show its item again, with no 퍼 left after it (it showed
+        퍼 twice once, then once)."""
         s = Session()
         self.click_named(s, "민원사항")
         self.desktop.keys("alt+Down")
@@ -836,7 +852,7 @@ class RandomSession:
         outside.wait_until(lambda: not self.app.is_showing(choices), "the drop-down closed")
         self.desktop.keys("End")
         self.file_and_expect("file button",
-                             outside.complaint_line("가동", "", "", "FL 32w 형광등퍼", "ComboBox3"))
+                             outside.complaint_line("가동", "", "", "FL 32w 형광등", "ComboBox3"))
 
 
 def _seeds():
