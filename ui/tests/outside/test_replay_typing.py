@@ -217,9 +217,10 @@ class ReplayTyping:
         (they reach no field); then the building field's, while plain Qt's window is active."""
         # The program's open drop-down takes Korean typed into it in its edit part, as it
         # does when opened from the keyboard; no other field of the program may change.
-        cases = [(self.app, self.free, self.plain, self.plain_box, [self.plain_field]),
-                 (self.plain, self.plain_field, self.app, self.app.find("combo box", "건물"),
-                  [self.free])]
+        building = self.app.find("combo box", "건물")
+        cases = [(self.app, self.free, self.plain, self.plain_box,
+                  [self.plain_field, self.plain_box]),
+                 (self.plain, self.plain_field, self.app, building, [self.free, building])]
         for active, field, opened, box, opened_fields in cases:
             self.start_in(active, field)
             window = self.window_of(active)
@@ -236,8 +237,10 @@ class ReplayTyping:
                                f"{opened.name}'s drop-down closed by ShowMenu again")
             self.desktop.keys(MARK)
             what = f"{self.input_method}: {opened.name}'s drop-down opened by ShowMenu"
-            self.assertIn(self.settled(active, field), (MARK + MARK, MARK + "마" + MARK),
-                          f"{what}: {active.name}'s field")
+            # The open list took the keys (plain Qt's searched it, the program's composed in
+            # its edit part), and the list closed without a pick: nothing reached the field.
+            self.assertEqual(self.settled(active, field), MARK + MARK,
+                             f"{what}: {active.name}'s field")
             self.assertEqual([opened.value(f) for f in opened_fields], before,
                              f"{what}: {opened.name}'s fields")
             self.assertEqual(self.desktop.active_window(), window,
