@@ -120,16 +120,22 @@ void TComboBox::showPopup() {
         KeyboardLoan::lend(holder, this);
         setFocus(Qt::PopupFocusReason);
     }
+    // A syllable still composed in the field ends there first, as a key that opens the list
+    // ends it (an accessibility action or the arrow opened it while composing: ㄲ was
+    // committed after the list opened, over the field's selected text).
+    Composition::end(this);
     // What the field shows before its list opens: what is typed into the open list only
     // searches it, as in plain Qt, and stays in the field only when its item is picked.
-    beforeDropDown_ = {currentIndex(), currentText()};
+    QLineEdit* edit = lineEdit();
+    beforeDropDown_ = {currentIndex(), currentText(), edit->cursorPosition(),
+                       edit->selectionStart(), edit->selectionLength()};
     QComboBox::showPopup();
     // A syllable typed into the open drop-down composes in the edit part (see the
     // constructor), over the field's text, selected here, so that it replaces that text and
     // completes to its item, which the open list then highlights and Enter picks, as plain
     // Qt's list picks the item it searched for (나 over 가동 chose 나동; without, 나 went after
     // 가동 and Enter kept 가동; ibus 1.5.27, fcitx5 5.0.21, Qt 6.4.2).
-    lineEdit()->selectAll();
+    edit->selectAll();
     // The open drop-down is a window of its own, and Qt makes it the focus window. fcitx5's
     // Qt front end keeps an input context per window and makes one for a window only when it
     // first has the focus, over D-Bus after a 100 ms timer; keys typed before it is there pass
@@ -180,10 +186,20 @@ void TComboBox::dropDownClosed() {
     // A syllable still composed ends here, where the input method would otherwise commit it
     // later over the restored text (a click elsewhere closes the list first).
     Composition::end(this);
-    if (currentText() == before->text)
-        return;
-    setCurrentIndex(before->index);
-    setEditText(before->text);
+    if (currentText() != before->text) {
+        setCurrentIndex(before->index);
+        setEditText(before->text);
+    }
+    // The selection made as the list opened goes too: a field left all selected offered no
+    // Select All in its context menu.
+    QLineEdit* edit = lineEdit();
+    if (before->selectionLength <= 0)
+        edit->setCursorPosition(before->cursor);
+    else if (before->cursor == before->selectionStart)
+        edit->setSelection(before->selectionStart + before->selectionLength,
+                           -before->selectionLength);
+    else
+        edit->setSelection(before->selectionStart, before->selectionLength);
 }
 
 void TComboBox::setText(const QString& value) {

@@ -35,6 +35,9 @@ private:
     struct Shown {
         int index = -1;
         QString text;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
     };
     std::optional<Shown> beforeDropDown_;
     // A key Qt offered the open drop-down as a shortcut, whose press has not reached it yet.

@@ -19,6 +19,7 @@ private slots:
     void theOpenDropDownsKeys();
     void textTypedIntoTheOpenDropDown_data();
     void textTypedIntoTheOpenDropDown();
+    void aSyllableComposedAsTheListOpensEndsInTheField();
 };
 
 namespace {
@@ -145,6 +146,27 @@ void ComboBoxTest::textTypedIntoTheOpenDropDown() {
         QCOMPARE(form.box->currentText(), shown);
         QCOMPARE(form.box->currentIndex(), Items.indexOf(shown));
     }
+}
+
+// ㄲ composed when the list opens (by an accessibility action, not a key through the input
+// method) ends in the field, and closing the list without a pick leaves the field as it was:
+// its text, and its cursor with nothing selected.
+void ComboBoxTest::aSyllableComposedAsTheListOpensEndsInTheField() {
+    Form form(new TComboBox);
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    form.box->setFocus();
+    form.box->setEditText("가동");
+    QInputMethodEvent composing("ㄲ", {});
+    QCoreApplication::sendEvent(form.box, &composing);
+    form.box->showPopup();
+    QTRY_VERIFY(form.box->view()->isVisible());
+    QCOMPARE(form.box->currentText(), QString("가동ㄲ"));
+    QVERIFY(form.box->lineEdit()->hasSelectedText()); // typing replaces it
+    press(form, KeysReach::FocusWindow, Qt::Key_Escape);
+    QTRY_VERIFY(!form.box->view()->isVisible());
+    QCOMPARE(form.box->currentText(), QString("가동ㄲ"));
+    QVERIFY(!form.box->lineEdit()->hasSelectedText());
+    QCOMPARE(form.box->lineEdit()->cursorPosition(), 3);
 }
 
 int main(int argc, char* argv[]) {

@@ -837,6 +837,27 @@ class RandomSession:
         self.file_and_expect("file button", outside.complaint_line(
             "가동", "", "", "FL 32w 형광등퍼퍼퍼퍼", "ComboBox3"))
 
+    def test_replay_syllable_kept_when_its_own_drop_down_opens_by_its_action(self):
+        """ㄲ composed in the item field, then ShowMenu on that field opens and closes its
+        drop-down: the field must keep ㄲ after its text (it was committed over the text
+        selected as the list opened, then dropped as it closed), and its context menu must
+        still offer Select All (the text was left selected)."""
+        s = Session()
+        self.click_named(s, "민원사항")
+        self.desktop.keys("End", "R")
+        self.app.expect(self.desktop.composing, "ㄲ", f"{self.input_method}: composing")
+        box, choices = self.app.find("combo box", "민원사항"), self.drop_down("민원사항")
+        for opened in (True, False):
+            self.app.do_action(box, "ShowMenu")
+            outside.wait_until(lambda: self.app.is_showing(choices) == opened,
+                               f"the drop-down {'opened' if opened else 'closed'} by ShowMenu")
+        self.app.expect(lambda: self.app.value(self.control("민원사항")), "FL 32w 형광등ㄲ",
+                        "the item field after ShowMenu twice")
+        self.assertIsNone(self.selection(self.control("민원사항")),
+                          "the item field's selection after its drop-down closed")
+        self.file_and_expect("file button", outside.complaint_line(
+            "가동", "", "", "FL 32w 형광등ㄲ", "ComboBox3"))
+
     def test_replay_syllable_once_when_a_click_closes_the_drop_down(self):
         """퍼 composed in the item field's open drop-down, then a click on the status bar
         closes it: the field must show its item again, with no 퍼 left after it (it showed
