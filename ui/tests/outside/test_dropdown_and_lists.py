@@ -75,19 +75,31 @@ class DropDownKeys(Beside):
                 app.expect(lambda: app.is_showing(choices), False, "drop-down closed by Esc")
         return seen
 
-    @outside.only_on_x11("on Wayland (sway 1.7, Qt 6.4.2) plain Qt's drop-down stays open on "
-                         "Alt+Down, which closes the program's: plain Qt is no measure there")
+    # What plain Qt's drop-down shows after each key's rounds on X11, the keys taken in the
+    # order above (the field keeps what the key before left: Esc leaves 나동 picked by Enter).
+    # On Wayland plain Qt 6.4.2's stays open on Alt+Down (a fault of its Wayland plugin, sway
+    # 1.7), so there the program is held to this; on X11 plain Qt is checked against it too.
+    PLAIN_QT_ON_X11 = {
+        "alt+Down": [("closed", FIRST)] * 2,
+        "F4": [("closed", FIRST)] * 2,
+        "Return": [("closed", SECOND)] * 2,
+        "KP_Enter": [("closed", SECOND)] * 2,
+        "Escape": [("closed", SECOND)] * 2,
+        "alt+Up": [("open", True, SECOND)] * 2,
+    }
+
     def test_keys_of_the_open_drop_down_as_in_plain_qt(self):
+        programs = [p for p in self.programs()
+                    if p[0] == "the program" or outside.DISPLAY == "x11"]
         for key, closes in self.KEYS:
             with self.subTest(key=key):
-                seen = {}
-                for name, app, field, _ in self.programs():
+                for name, app, field, _ in programs:
                     app.click(app.child(field, "text"))
                     outside.wait_until(lambda: app.is_focused(app.child(field, "text")),
                                        f"{name}'s drop-down box to take the focus")
-                    seen[name] = self.rounds(app, field, key, closes)
-                self.assertEqual(seen["the program"], seen["plain Qt"],
-                                 f"{key} in the open drop-down: the program, then plain Qt")
+                    self.assertEqual(self.rounds(app, field, key, closes),
+                                     self.PLAIN_QT_ON_X11[key],
+                                     f"{key} in {name}'s open drop-down, then plain Qt's on X11")
 
     @outside.only_on_x11("on Wayland (sway 1.7, Qt 6.4.2) a drop-down opened by its action in "
                          "a window that is not active takes the keyboard when opened first and "
