@@ -93,6 +93,9 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     // The list hands the input method on to the edit part, as if the drop-down were closed.
     view()->installEventFilter(this);
     Composition::showsFor(view(), this);
+    // A pick from the open list is the user's: the field keeps it however the list closes.
+    // Qt 6.4 hides the list before it picks, Qt 6.8 after (its hiding waits on a timer).
+    connect(this, &QComboBox::activated, this, [this] { beforeDropDown_.reset(); });
     new KeyWatch(view(), [this](const QKeyEvent& key) {
         if (key.type() == QEvent::ShortcutOverride)
             offeredToDropDown_ = OfferedKey{key.key(), key.modifiers()};
@@ -176,9 +179,9 @@ bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
     return QComboBox::eventFilter(watched, event);
 }
 
-// The list hides before Qt picks the item Enter or a click chose, so the field first shows
-// again what it showed before the list opened (Esc, a click elsewhere, Alt+Down and F4 leave
-// it so, as in plain Qt) and the pick then chooses its item.
+// Closed without a pick (Esc, a click elsewhere, Alt+Down, F4), the field shows again what it
+// showed before the list opened, as in plain Qt. Where Qt hides the list before it picks (Qt
+// 6.4), the pick then chooses its item.
 void TComboBox::dropDownClosed() {
     const std::optional<Shown> before = std::exchange(beforeDropDown_, std::nullopt);
     if (!before)

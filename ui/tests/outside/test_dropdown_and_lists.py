@@ -251,9 +251,12 @@ class DropDownsInARow:
             choices = self.app.child(self.app.control(opened), "list")
             self.app.do_action(self.app.control(opened), "ShowMenu")
             self.app.expect(lambda: self.app.is_showing(choices), True, f"{opened}: shown")
-        self.desktop.keys("Escape")
-        for opened in ("building field", "item field"):
+        # Esc closes the item field's list; with Qt 6.4.2 the building field's closes with it,
+        # with Qt 6.8.2 it stays open for a second Esc.
+        for opened in ("item field", "building field"):
             choices = self.app.child(self.app.control(opened), "list")
+            if self.app.is_showing(choices):
+                self.desktop.keys("Escape")
             self.app.expect(lambda: self.app.is_showing(choices), False, f"{opened}: closed")
         self.app.expect(lambda: self.app.is_focused(edit), True, "the free-text box focused")
         self.desktop.keys("7")
