@@ -979,8 +979,9 @@ class App:
 
     def watch(self, event_type):
         """Starts recording the program's accessibility events of that type ("focus:",
-        "object:state-changed:selected", ...); returns the list they are appended to, each as
-        (type, source), while waits run. stop_watching(list) ends it."""
+        "object:state-changed:selected", ...), returning once the program sends them; returns
+        the list they are appended to, each as (type, source), while waits run.
+        stop_watching(list) ends it."""
         seen = []
 
         def record(event):
@@ -989,6 +990,11 @@ class App:
 
         listener = self.Atspi.EventListener.new(record)
         listener.register(event_type)
+        # Recording starts once the program knows of the listener: Qt sends only the events
+        # someone listens to, told by the registry's signal, which the program's main thread
+        # takes in turn with calls; a call it answers comes after it. (Without this, a drop-down
+        # opened at once sent no focus event, 2 of 10 runs of test_window with 2 busy processes.)
+        self.root.get_child_count()
         self._listeners[id(seen)] = (listener, event_type)
         return seen
 
