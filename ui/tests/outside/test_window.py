@@ -1,7 +1,6 @@
 """The window as a user and a screen reader reach it: real clicks and keys, read back through
 the accessibility bus."""
 
-import sys
 import unittest
 
 import outside
@@ -38,17 +37,14 @@ class WindowTest(outside.TestCase):
             return self.app.is_focused(field) or self.app.is_focused(text)
 
         self.app.click(text)
-        if outside.DISPLAY == "wayland":
-            # Twice in four CI runs under load (sway 1.7 and 1.10), the click that followed a
-            # pick and the file button focused nothing; never when run alone. Clicked once more,
-            # and said, until that is understood.
-            try:
-                outside.wait_until(focused, f"choice field {name} focused")
-            except outside.Timeout:
-                print(f"choice field {name}: a click focused nothing; clicked once more",
-                      file=sys.stderr)
-                self.app.click(text)
-        self.app.expect(focused, True, f"choice field {name} focused")
+        try:
+            outside.wait_until(focused, f"choice field {name} focused")
+        except outside.Timeout:
+            control = self.app.focused()
+            raise AssertionError(
+                f"choice field {name}: not focused after a click; the window "
+                f"{self.app.states(self.app.window)}, the focused control "
+                f"{control and (control.get_role_name(), control.get_name())}") from None
         self.desktop.keys("alt+Down")
         choices = self.app.child(field, "list")
         children = [(c.get_role_name(), c.get_name()) for c in self.app.children(field)]
