@@ -27,7 +27,8 @@ sleeps for a fixed time):
   Desktop        keys(*names): real key presses, xdotool names ("Tab", "alt+Down", "r");
                  type(text): Latin text; click_at(x, y, button=1, times, interval,
                  holding=("ctrl",), then=keys), move_pointer(x, y): the real pointer at a
-                 point of the screen (buttons 4 and 5: a notch of the wheel); windows(pid,
+                 point of the screen (buttons 4 and 5: a notch of the wheel); screen(x, y,
+                 width, height): the pixels the compositor shows there (Wayland); windows(pid,
                  title, app_class), active_window(), activate(w), minimize(w), place(w, x, y,
                  width, height), window_at(x, y), click_in_window(w, x, y),
                  open_other_window(): top-level windows as the window manager (X11) or
@@ -651,6 +652,11 @@ class Desktop:
         holding held down ("ctrl"); then presses the keys then. sync=False spares X11 the
         wait for the pointer to get there (the X server takes motion before the click)."""
         self.display.click_at(x, y, button, times, interval, holding, then, sync)
+
+    def screen(self, x, y, width, height):
+        """The pixels of a part of the screen as the compositor shows it now, row by row
+        (Wayland: read from wayvnc; X11 has no reader here)."""
+        return self.display.screen(x, y, width, height)
 
     # Windows, by the window manager's (X11) or compositor's (sway) handle of each -----------
 
