@@ -27,7 +27,8 @@ sleeps for a fixed time):
   Desktop        keys(*names): real key presses, xdotool names ("Tab", "alt+Down", "r");
                  type(text): Latin text; click_at(x, y, button=1, times, interval,
                  holding=("ctrl",), then=keys), move_pointer(x, y): the real pointer at a
-                 point of the screen (buttons 4 and 5: a notch of the wheel); windows(pid,
+                 point of the screen (buttons 4 and 5: a notch of the wheel); screen(x, y,
+                 width, height): the pixels the compositor shows there (Wayland); windows(pid,
                  title, app_class), active_window(), activate(w), minimize(w), place(w, x, y,
                  width, height), window_at(x, y), click_in_window(w, x, y),
                  open_other_window(): top-level windows as the window manager (X11) or
@@ -652,6 +653,11 @@ class Desktop:
         wait for the pointer to get there (the X server takes motion before the click)."""
         self.display.click_at(x, y, button, times, interval, holding, then, sync)
 
+    def screen(self, x, y, width, height):
+        """The pixels of a part of the screen as the compositor shows it now, row by row
+        (Wayland: read from wayvnc; X11 has no reader here)."""
+        return self.display.screen(x, y, width, height)
+
     # Windows, by the window manager's (X11) or compositor's (sway) handle of each -----------
 
     def windows(self, pid=None, title=None, app_class=None):
@@ -979,8 +985,9 @@ class App:
 
     def watch(self, event_type):
         """Starts recording the program's accessibility events of that type ("focus:",
-        "object:state-changed:selected", ...); returns the list they are appended to, each as
-        (type, source), while waits run. stop_watching(list) ends it."""
+        "object:state-changed:selected", ...), returning once the program sends them; returns
+        the list they are appended to, each as (type, source), while waits run.
+        stop_watching(list) ends it."""
         seen = []
 
         def record(event):
@@ -989,6 +996,11 @@ class App:
 
         listener = self.Atspi.EventListener.new(record)
         listener.register(event_type)
+        # Recording starts once the program knows of the listener: Qt sends only the events
+        # someone listens to, told by the registry's signal, which the program's main thread
+        # takes in turn with calls; a call it answers comes after it. (Without this, a drop-down
+        # opened at once sent no focus event, 2 of 10 runs of test_window with 2 busy processes.)
+        self.root.get_child_count()
         self._listeners[id(seen)] = (listener, event_type)
         return seen
 

@@ -55,7 +55,8 @@ class Client:
             raise RuntimeError("the RFB server refused: " + self._reason())
         self.socket.sendall(b"\x01")  # shared
         self.width, self.height = struct.unpack(">HH", self._read(4))
-        self._read(16)  # pixel format
+        self.bytes_per_pixel = self._read(16)[0] // 8  # the pixel format's bits per pixel
+        self._raw = False
         self._read(struct.unpack(">I", self._read(4))[0])  # desktop name
         self.socket.setblocking(False)
         self.buttons = 0
@@ -145,6 +146,45 @@ class Client:
             self.pointer(x, y, self.buttons | bit)
             time.sleep(CLICK_HOLD)
             self.pointer(x, y, self.buttons & ~bit)
+
+    def screen(self, x, y, width, height):
+        """The pixels of a part of the screen as the server shows it now, row by row (the
+        server's own pixel format)."""
+        if not self._raw:
+            self._send(struct.pack(">BxHi", 2, 1, 0))  # SetEncodings: raw only
+            self._raw = True
+        self._send(struct.pack(">BBHHHH", 3, 0, x, y, width, height))  # the whole part
+        size = self.bytes_per_pixel
+        pixels = bytearray(width * height * size)
+        self.socket.settimeout(30)
+        try:
+            while True:
+                kind = self._read(1)[0]
+                if kind == 0:  # FramebufferUpdate: rectangles of raw pixels
+                    self._read(1)
+                    for _ in range(struct.unpack(">H", self._read(2))[0]):
+                        left, top, w, h, encoding = struct.unpack(">HHHHi", self._read(12))
+                        if encoding != 0:
+                            raise RuntimeError(f"the RFB server sent encoding {encoding}")
+                        data = self._read(w * h * size)
+                        for row in range(max(top, y), min(top + h, y + height)):
+                            start, end = max(left, x), min(left + w, x + width)
+                            if start < end:
+                                source = ((row - top) * w + start - left) * size
+                                target = ((row - y) * width + start - x) * size
+                                pixels[target:target + (end - start) * size] = \
+                                    data[source:source + (end - start) * size]
+                    return bytes(pixels)
+                if kind == 1:  # colour map entries
+                    self._read(3)
+                    self._read(struct.unpack(">H", self._read(2))[0] * 6)
+                elif kind == 3:  # clipboard text
+                    self._read(3)
+                    self._read(struct.unpack(">I", self._read(4))[0])
+                elif kind != 2:  # 2: bell
+                    raise RuntimeError(f"the RFB server sent message type {kind}")
+        finally:
+            self.socket.setblocking(False)
 
     def close(self):
         self.socket.close()

@@ -205,8 +205,15 @@ class ActionWhileTypingElsewhere:
                     self.skipTest("on Wayland (sway 1.7, Qt 6.4.2) plain Qt's drop-down opened "
                                   "this way gets neither the input method's text nor Enter")
                 text, choices = app.child(field, "text"), app.child(field, "list")
-                app.click(edit)  # which empties the program's free-text box
-                outside.wait_until(lambda: app.is_focused(edit), f"{name}'s line edit focused")
+                # The text is set once the click is handled: the program empties its free-text
+                # box as the button is released, and the box reads focused from the press on
+                # (on Wayland "Edit1" set in between was emptied; plain Qt empties nothing).
+                app.click(edit)
+                if app is self.app:
+                    app.expect(lambda: (app.value(edit), app.is_focused(edit)), ("", True),
+                               f"{name}'s line edit after a click (its text, focused)")
+                else:
+                    app.expect(lambda: app.is_focused(edit), True, f"{name}'s line edit focused")
                 app.Atspi.EditableText.set_text_contents(edit, "Edit1")
                 app.expect(lambda: app.value(edit), "Edit1", f"{name}: the line edit")
                 # The program's twice: the second opening starts from the keyboard given back

@@ -1,7 +1,6 @@
 """The window as a user and a screen reader reach it: real clicks and keys, read back through
 the accessibility bus."""
 
-import sys
 import unittest
 
 import outside
@@ -38,17 +37,16 @@ class WindowTest(outside.TestCase):
             return self.app.is_focused(field) or self.app.is_focused(text)
 
         self.app.click(text)
-        if outside.DISPLAY == "wayland":
-            # Twice in four CI runs under load (sway 1.7 and 1.10), the click that followed a
-            # pick and the file button focused nothing; never when run alone. Clicked once more,
-            # and said, until that is understood.
-            try:
-                outside.wait_until(focused, f"choice field {name} focused")
-            except outside.Timeout:
-                print(f"choice field {name}: a click focused nothing; clicked once more",
-                      file=sys.stderr)
-                self.app.click(text)
-        self.app.expect(focused, True, f"choice field {name} focused")
+        try:
+            outside.wait_until(focused, f"choice field {name} focused")
+        except outside.Timeout:
+            control = self.app.focused()
+            raise AssertionError(
+                f"choice field {name}: not focused after a click; the window "
+                f"{self.app.states(self.app.window)}, the focused control "
+                f"{control and (control.get_role_name(), control.get_name())}") from None
+        before = self.shown(self.app.extents(self.app.window)) if outside.DISPLAY == "wayland" \
+            else None
         self.desktop.keys("alt+Down")
         choices = self.app.child(field, "list")
         children = [(c.get_role_name(), c.get_name()) for c in self.app.children(field)]
@@ -58,7 +56,51 @@ class WindowTest(outside.TestCase):
                         f"choice field {name}: its list shown after Alt+Down")
         self.app.expect(lambda: self.expansion(field), ["expandable", "expanded"],
                         f"choice field {name}: states with its list open")
+        if before is not None:
+            # The list as sway shows it, which closed() waits to see go. Shown, it differs from
+            # the window under it in all but 1 % of its pixels.
+            rect = self.app.extents(choices)
+            under = self.part(before, rect)
+
+            def on_screen():
+                now = self.shown(rect)[1]
+                return now if self.alike(now, under) < 0.5 else None
+
+            self.list_on_screen = rect, outside.wait_until(
+                on_screen, f"choice field {name}: sway to show its list")
         return field, choices
+
+    def closed(self, name):
+        """Waits until sway no longer shows the list the program closed, as a person sees it go
+        before clicking again: sway, told of the closing late, kept showing it, and a click
+        there was lost (the program's closing sent 0.6 s late, its AT-SPI answers on time: a
+        click on 층 after a pick in 건물 focused nothing). A highlight moved in the list shown
+        changes two of its seven rows, under a third of its pixels."""
+        if outside.DISPLAY == "wayland":
+            rect, shown = self.list_on_screen
+            outside.wait_until(lambda: self.alike(self.shown(rect)[1], shown) < 0.5,
+                               f"choice field {name}: sway to show its list no more")
+
+    def shown(self, rect):
+        """What the compositor shows in a rectangle of the screen: the rectangle, its pixels."""
+        return rect, self.desktop.screen(*rect)
+
+    @staticmethod
+    def part(shown, rect):
+        """The pixels of a rectangle within what shown() read."""
+        (left, top, width, height), pixels = shown
+        size = len(pixels) // (width * height)
+        x, y, w, h = rect
+        return b"".join(pixels[((row - top) * width + x - left) * size:
+                               ((row - top) * width + x - left + w) * size]
+                        for row in range(y, y + h))
+
+    @staticmethod
+    def alike(pixels, other):
+        """The share of the pixels that are the same in both (4 bytes a pixel, as wayvnc
+        sends them)."""
+        same = sum(pixels[i:i + 4] == other[i:i + 4] for i in range(0, len(pixels), 4))
+        return same / max(1, len(pixels) // 4)
 
     def expansion(self, field):
         return [s for s in self.app.states(field) if s.startswith("expand")]
@@ -73,6 +115,7 @@ class WindowTest(outside.TestCase):
         self.app.expect(lambda: self.app.is_showing(choices), False,
                         f"choice field {name}: its list closed after a pick")
         self.app.expect(lambda: self.app.value(field), item, f"choice field {name}")
+        self.closed(name)
 
     def test_the_window_is_a_frame_titled_form1(self):
         windows = [(w.get_role_name(), w.get_name()) for w in self.app.children(self.app.root)]
@@ -89,6 +132,7 @@ class WindowTest(outside.TestCase):
                 self.desktop.keys("Escape")
                 self.app.expect(lambda: self.app.is_showing(choices), False,
                                 f"choice field {name}: list closed by Escape")
+                self.closed(name)
                 self.assertEqual(self.expansion(field), ["expandable"],
                                  f"choice field {name}: states with its list closed")
                 chosen = items[2]
@@ -98,6 +142,9 @@ class WindowTest(outside.TestCase):
                 self.app.expect(lambda: self.app.selected(choices), [chosen],
                                 f"choice field {name}: selected in its list")
                 self.desktop.keys("Escape")
+                self.app.expect(lambda: self.app.is_showing(choices), False,
+                                f"choice field {name}: list closed by Escape")
+                self.closed(name)
 
     def test_a_choice_field_opens_its_list_by_its_action(self):
         field = self.field("건물")

@@ -229,6 +229,9 @@ class Wayland:
         self.rfb.hold(holding, False)
         self.rfb.keys(*then)
 
+    def screen(self, x, y, width, height):
+        return self.rfb.screen(x, y, width, height)
+
     # Windows ------------------------------------------------------------------------------
 
     def to_screen(self, pid, title, x, y):

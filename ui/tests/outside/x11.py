@@ -69,6 +69,9 @@ class X11:
         keys = ["key", "--delay", "30", *then] if then else []
         self.desktop.run(["xdotool", *move, *hold, *click, *release, *keys])
 
+    def screen(self, x, y, width, height):
+        raise NotImplementedError("no reader of the X server's pixels here")
+
     # Windows ------------------------------------------------------------------------------
 
     def to_screen(self, pid, title, x, y):
