@@ -93,9 +93,6 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     // The list hands the input method on to the edit part, as if the drop-down were closed.
     view()->installEventFilter(this);
     Composition::showsFor(view(), this);
-    // A pick from the open list is the user's: the field keeps it however the list closes.
-    // Qt 6.4 hides the list before it picks, Qt 6.8 after (its hiding waits on a timer).
-    connect(this, &QComboBox::activated, this, [this] { beforeDropDown_.reset(); });
     new KeyWatch(view(), [this](const QKeyEvent& key) {
         if (key.type() == QEvent::ShortcutOverride)
             offeredToDropDown_ = OfferedKey{key.key(), key.modifiers()};
@@ -130,8 +127,8 @@ void TComboBox::showPopup() {
     // What the field shows before its list opens: what is typed into the open list only
     // searches it, as in plain Qt, and stays in the field only when its item is picked.
     QLineEdit* edit = lineEdit();
-    beforeDropDown_ = {currentIndex(), currentText(), edit->cursorPosition(),
-                       edit->selectionStart(), edit->selectionLength()};
+    beforeDropDown_ = {currentText(), edit->cursorPosition(), edit->selectionStart(),
+                       edit->selectionLength()};
     QComboBox::showPopup();
     // A syllable typed into the open drop-down composes in the edit part (see the
     // constructor), over the field's text, selected here, so that it replaces that text and
@@ -180,8 +177,9 @@ bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Closed without a pick (Esc, a click elsewhere, Alt+Down, F4), the field shows again what it
-// showed before the list opened, as in plain Qt. Where Qt hides the list before it picks (Qt
-// 6.4), the pick then chooses its item.
+// showed before the list opened, as in plain Qt. Typing in the open list moved only its
+// highlight (see completeTyped), so a pick, which Qt makes from the highlight after the list
+// hides (Qt 6.4.2) or before (Qt 6.8.2), still chooses its item.
 void TComboBox::dropDownClosed() {
     const std::optional<Shown> before = std::exchange(beforeDropDown_, std::nullopt);
     if (!before)
@@ -189,10 +187,8 @@ void TComboBox::dropDownClosed() {
     // A syllable still composed ends here, where the input method would otherwise commit it
     // later over the restored text (a click elsewhere closes the list first).
     Composition::end(this);
-    if (currentText() != before->text) {
-        setCurrentIndex(before->index);
+    if (currentText() != before->text)
         setEditText(before->text);
-    }
     // The selection made as the list opened goes too: a field left all selected offered no
     // Select All in its context menu.
     QLineEdit* edit = lineEdit();
@@ -284,10 +280,12 @@ void TComboBox::completeTyped() {
         const QString item = itemText(i);
         if (item.startsWith(typed, Qt::CaseInsensitive)) {
             // Completing chooses the item, so that the arrow keys, the wheel and the
-            // drop-down move on from it rather than from the item chosen before.
-            setCurrentIndex(i);
-            if (view()->isVisible()) // the open drop-down shows it as the one Enter picks
+            // drop-down move on from it rather than from the item chosen before. In the open
+            // drop-down it is highlighted, the one Enter picks; the choice waits for the pick.
+            if (view()->isVisible())
                 view()->setCurrentIndex(model()->index(i, modelColumn(), rootModelIndex()));
+            else
+                setCurrentIndex(i);
             edit->setText(item);
             edit->setSelection(item.size(), typed.size() - item.size());
             return;

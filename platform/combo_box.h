@@ -33,7 +33,6 @@ private:
     void dropDownClosed();
     // What the field showed as its drop-down opened, while the drop-down is open.
     struct Shown {
-        int index = -1;
         QString text;
         int cursor = 0;
         int selectionStart = -1;
