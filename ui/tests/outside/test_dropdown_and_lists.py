@@ -5,9 +5,16 @@ every row one line high, and the keys that move a list's caret select where it r
 a move. Each beside the same plain Qt control in plain_qt, on the same desktop."""
 
 import os
+import subprocess
 import unittest
 
 import outside
+
+# The Qt the programs run on, from Debian's package (libqt6core6t64 from Debian 13 on).
+QT_VERSION = next((tuple(int(n) for n in v.split("+")[0].split(".")[:2])
+                   for v in (subprocess.run(["dpkg-query", "-W", "-f=${Version}", package],
+                                            capture_output=True, text=True).stdout
+                             for package in ("libqt6core6t64", "libqt6core6")) if v), (6, 4))
 
 # Plain Qt's drop-down box (plain_qt) begins with the same two items as the building field.
 FIRST, SECOND = "가동", "나동"
@@ -77,11 +84,13 @@ class DropDownKeys(Beside):
 
     # What plain Qt's drop-down shows after each key's rounds on X11, the keys taken in the
     # order above (the field keeps what the key before left: Esc leaves 나동 picked by Enter).
-    # On Wayland plain Qt 6.4.2's stays open on Alt+Down (a fault of its Wayland plugin, sway
-    # 1.7), so there the program is held to this; on X11 plain Qt is checked against it too.
+    # Qt 6.8.2 picks the highlighted item on Alt+Down and F4 as well; Qt 6.4.2 does not. On
+    # Wayland plain Qt 6.4.2's stays open on Alt+Down (a fault of its Wayland plugin, sway 1.7),
+    # so there the program is held to this; on X11 it is compared with plain Qt itself.
+    PICKS_ON_CLOSE = QT_VERSION >= (6, 8)
     PLAIN_QT_ON_X11 = {
-        "alt+Down": [("closed", FIRST)] * 2,
-        "F4": [("closed", FIRST)] * 2,
+        "alt+Down": [("closed", SECOND if PICKS_ON_CLOSE else FIRST)] * 2,
+        "F4": [("closed", SECOND if PICKS_ON_CLOSE else FIRST)] * 2,
         "Return": [("closed", SECOND)] * 2,
         "KP_Enter": [("closed", SECOND)] * 2,
         "Escape": [("closed", SECOND)] * 2,
@@ -89,17 +98,19 @@ class DropDownKeys(Beside):
     }
 
     def test_keys_of_the_open_drop_down_as_in_plain_qt(self):
-        programs = [p for p in self.programs()
-                    if p[0] == "the program" or outside.DISPLAY == "x11"]
         for key, closes in self.KEYS:
             with self.subTest(key=key):
-                for name, app, field, _ in programs:
+                seen = {}
+                for name, app, field, _ in self.programs():
+                    if name == "plain Qt" and outside.DISPLAY != "x11":
+                        seen[name] = self.PLAIN_QT_ON_X11[key]
+                        continue
                     app.click(app.child(field, "text"))
                     outside.wait_until(lambda: app.is_focused(app.child(field, "text")),
                                        f"{name}'s drop-down box to take the focus")
-                    self.assertEqual(self.rounds(app, field, key, closes),
-                                     self.PLAIN_QT_ON_X11[key],
-                                     f"{key} in {name}'s open drop-down, then plain Qt's on X11")
+                    seen[name] = self.rounds(app, field, key, closes)
+                self.assertEqual(seen["the program"], seen["plain Qt"],
+                                 f"{key} in the open drop-down: the program, then plain Qt")
 
     @outside.only_on_x11("on Wayland (sway 1.7, Qt 6.4.2) a drop-down opened by its action in "
                          "a window that is not active takes the keyboard when opened first and "
