@@ -132,11 +132,9 @@ void ComboBoxTest::textTypedIntoTheOpenDropDown() {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, shown);
-    if (QLibraryInfo::version() >= QVersionNumber(6, 8) && key != Qt::Key_Return &&
-        key != Qt::Key_Escape)
-        QSKIP("Qt 6.8.2 picks the highlighted item when Alt+Down or F4 closes a list whose "
-              "highlight the typed text moved (Qt 6.4.2 does not); not yet measured beside "
-              "plain Qt 6.8 from outside");
+    // Plain Qt 6.8.2 picks the highlighted item on Alt+Down and F4 too; Qt 6.4.2 does not.
+    if (QLibraryInfo::version() >= QVersionNumber(6, 8) && key != Qt::Key_Escape)
+        shown = "나동";
     Form form(new TComboBox);
     QVERIFY(QTest::qWaitForWindowActive(&form.window));
     form.box->setFocus();
