@@ -127,8 +127,11 @@ void TComboBox::showPopup() {
     // What the field shows before its list opens: what is typed into the open list only
     // searches it, as in plain Qt, and stays in the field only when its item is picked.
     QLineEdit* edit = lineEdit();
-    beforeDropDown_ = {currentText(), edit->cursorPosition(), edit->selectionStart(),
-                       edit->selectionLength()};
+    const int cursor = edit->cursorPosition();
+    int anchor = cursor;
+    if (edit->hasSelectedText())
+        anchor = cursor == edit->selectionStart() ? edit->selectionEnd() : edit->selectionStart();
+    beforeDropDown_ = {currentText(), anchor, cursor};
     QComboBox::showPopup();
     // A syllable typed into the open drop-down composes in the edit part (see the
     // constructor), over the field's text, selected here, so that it replaces that text and
@@ -191,14 +194,7 @@ void TComboBox::dropDownClosed() {
         setEditText(before->text);
     // The selection made as the list opened goes too: a field left all selected offered no
     // Select All in its context menu.
-    QLineEdit* edit = lineEdit();
-    if (before->selectionLength <= 0)
-        edit->setCursorPosition(before->cursor);
-    else if (before->cursor == before->selectionStart)
-        edit->setSelection(before->selectionStart + before->selectionLength,
-                           -before->selectionLength);
-    else
-        edit->setSelection(before->selectionStart, before->selectionLength);
+    lineEdit()->setSelection(before->anchor, before->cursor - before->anchor);
 }
 
 void TComboBox::setText(const QString& value) {

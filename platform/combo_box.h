@@ -34,9 +34,8 @@ private:
     // What the field showed as its drop-down opened, while the drop-down is open.
     struct Shown {
         QString text;
+        int anchor = 0; // where the selection began: the cursor when nothing is selected
         int cursor = 0;
-        int selectionStart = -1;
-        int selectionLength = 0;
     };
     std::optional<Shown> beforeDropDown_;
     // A key Qt offered the open drop-down as a shortcut, whose press has not reached it yet.

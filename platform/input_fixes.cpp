@@ -54,11 +54,13 @@ void readPlainInput() {
             }
         }
         // A misspelt name would leave its work-around on without a word.
-        if (!known)
-            std::fprintf(stderr,
-                         "ELEC_PLAIN_INPUT: no work-around named \"%s\" (known: all, repeat, "
-                         "away, press, focus-out, wheel, drop-down, list, button)\n",
-                         wanted.constData());
+        if (!known) {
+            QByteArray known = "all";
+            for (const Named& named : names)
+                known += QByteArray(", ") + named.name;
+            std::fprintf(stderr, "ELEC_PLAIN_INPUT: no work-around named \"%s\" (known: %s)\n",
+                         wanted.constData(), known.constData());
+        }
     }
 }
 

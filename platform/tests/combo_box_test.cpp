@@ -172,6 +172,14 @@ void ComboBoxTest::aSyllableComposedAsTheListOpensEndsInTheField() {
     QCOMPARE(form.box->currentText(), QString("가동ㄲ"));
     QVERIFY(!form.box->lineEdit()->hasSelectedText());
     QCOMPARE(form.box->lineEdit()->cursorPosition(), 3);
+    // A selection made backwards comes back as it was, its cursor at its start.
+    form.box->lineEdit()->setSelection(3, -2);
+    form.box->showPopup();
+    QTRY_VERIFY(form.box->view()->isVisible());
+    press(form, KeysReach::FocusWindow, Qt::Key_Escape);
+    QTRY_VERIFY(!form.box->view()->isVisible());
+    QCOMPARE(form.box->lineEdit()->selectedText(), QString("동ㄲ"));
+    QCOMPARE(form.box->lineEdit()->cursorPosition(), 1);
 }
 
 int main(int argc, char* argv[]) {
