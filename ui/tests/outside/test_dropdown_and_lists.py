@@ -4,17 +4,19 @@ another control or in another program; with ibus, fcitx5 and no input method. Th
 every row one line high, and the keys that move a list's caret select where it rests, also after
 a move. Each beside the same plain Qt control in plain_qt, on the same desktop."""
 
+import glob
 import os
-import subprocess
 import unittest
 
 import outside
 
-# The Qt the programs run on, from Debian's package (libqt6core6t64 from Debian 13 on).
-QT_VERSION = next((tuple(int(n) for n in v.split("+")[0].split(".")[:2])
-                   for v in (subprocess.run(["dpkg-query", "-W", "-f=${Version}", package],
-                                            capture_output=True, text=True).stdout
-                             for package in ("libqt6core6t64", "libqt6core6")) if v), (6, 4))
+
+def qt_version():
+    """The Qt the programs run on, as (major, minor): the version its core library is named by
+    ((6, 4) on Debian 12, (6, 8) on Debian 13)."""
+    library = glob.glob("/usr/lib/*/libQt6Core.so.6.*")[0]
+    return tuple(int(n) for n in library.rsplit(".so.", 1)[1].split(".")[:2])
+
 
 # Plain Qt's drop-down box (plain_qt) begins with the same two items as the building field.
 FIRST, SECOND = "가동", "나동"
@@ -87,7 +89,7 @@ class DropDownKeys(Beside):
     # Qt 6.8.2 picks the highlighted item on Alt+Down and F4 as well; Qt 6.4.2 does not. On
     # Wayland plain Qt 6.4.2's stays open on Alt+Down (a fault of its Wayland plugin, sway 1.7),
     # so there the program is held to this; on X11 it is compared with plain Qt itself.
-    PICKS_ON_CLOSE = QT_VERSION >= (6, 8)
+    PICKS_ON_CLOSE = qt_version() >= (6, 8)
     PLAIN_QT_ON_X11 = {
         "alt+Down": [("closed", SECOND if PICKS_ON_CLOSE else FIRST)] * 2,
         "F4": [("closed", SECOND if PICKS_ON_CLOSE else FIRST)] * 2,
@@ -174,13 +176,20 @@ class KoreanOverTheFieldsText:
             # Plain Qt's open drop-down is a window with an input context of its own, which
             # fcitx5 makes about 100 ms after it first has the focus, and keys typed before
             # pass it by (the program's composes at once): a user's pause is waited for here.
-            window_context = outside.wait_until(lambda: self.fcitx5_focus("plain_qt"),
-                                                "fcitx5 to focus plain Qt's window")
+            # The window's context is the one focused before any drop-down opened (plain_qt
+            # starts with each test); later rounds wait for it to have the focus back, as the
+            # list closed in the round before may still hold it in fcitx5's account.
+            if self.plain_window_context is None:
+                self.plain_window_context = outside.wait_until(
+                    lambda: self.fcitx5_focus("plain_qt"), "fcitx5 to focus plain Qt's window")
+            outside.wait_until(lambda: self.fcitx5_focus("plain_qt") == self.plain_window_context,
+                               "fcitx5 to focus plain Qt's window again")
         self.open_by(app, field, how)
         app.expect(lambda: app.is_showing(choices), True, f"{name}: drop-down shown by {how}")
         if waits:
-            outside.wait_until(lambda: self.fcitx5_focus("plain_qt") not in (None, window_context),
-                               "fcitx5 to focus plain Qt's open drop-down")
+            outside.wait_until(
+                lambda: self.fcitx5_focus("plain_qt") not in (None, self.plain_window_context),
+                "fcitx5 to focus plain Qt's open drop-down")
         self.desktop.keys("s", "k")
         app.expect(self.desktop.composing, "나", f"{name}, {self.input_method}: composing")
         self.desktop.keys(close)
@@ -195,6 +204,7 @@ class KoreanOverTheFieldsText:
         return None
 
     def test_korean_over_the_fields_text(self):
+        self.plain_window_context = None
         programs = [p for p in self.programs()
                     if p[0] == "the program" or outside.DISPLAY == "x11"]
         for how in self.OPENINGS:
