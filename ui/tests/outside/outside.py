@@ -65,8 +65,8 @@ sleeps for a fixed time):
 
 Both input methods work headless here. ibus: a private ibus-daemon (no panel) whose Hangul
 engine starts in Hangul mode, its settings written beforehand to a private dconf; the
-program reaches it through ibus's D-Bus portal so that what the engine sends can be watched
-on the session bus. fcitx5: started with a private profile (Hangul as the only input method
+program reaches it at the daemon's own address, where what the engine sends is watched.
+fcitx5: started with a private profile (Hangul as the only input method
 beside the keyboard, active by default) and without its panel and front ends other than
 D-Bus.
 
@@ -192,11 +192,12 @@ class Ibus:
     """ibus-daemon with the Hangul engine, in Hangul (2-set) mode from the start."""
 
     name = "ibus"
-    # The program reaches the daemon through ibus's D-Bus portal, as sandboxed programs do:
-    # the same daemon, engine and Qt ibus support, but what the engine sends passes the
-    # session bus, where composing() reads it.
-    env = {"QT_IM_MODULE": "ibus", "XMODIFIERS": "@im=ibus", "GTK_IM_MODULE": "ibus",
-           "IBUS_USE_PORTAL": "1"}
+    # The program reaches the daemon at its own address, as a desktop session's programs do
+    # (IBUS_ADDRESS); composing() reads what the engine sends on that bus. Through ibus's
+    # D-Bus portal instead, ibus took two keys of a burst in turn under load (about 1 burst in
+    # 20, plain Qt too; straight to the daemon none in 200).
+    env = {"QT_IM_MODULE": "ibus", "XMODIFIERS": "@im=ibus", "GTK_IM_MODULE": "ibus"}
+    address = None  # the daemon's bus, once started
 
     def start(self, desktop):
         # The engine reads its settings through ibus's own config service (on dconf, kept in
@@ -212,7 +213,7 @@ class Ibus:
             # switched all the same) with no X server; the keyboard stays US either way.
             desktop.run(["dconf", "write", "/desktop/ibus/general/use-system-keyboard-layout",
                          "true"])
-        address = f"unix:path={desktop.runtime_dir}/ibus"
+        address = self.address = f"unix:path={desktop.runtime_dir}/ibus"
         desktop.set_env(IBUS_ADDRESS=address)
         desktop.spawn(self.name, ["ibus-daemon", "--panel=disable", "--emoji-extension=disable",
                                   "--address", address])
@@ -298,6 +299,8 @@ class IbusPanel:
         if not self.bus.is_connected():
             raise AssertionError(f"cannot reach ibus at {address}")
         shown = self.shown = [[]]
+        # Each engine property the engine reported, by key: its state and how many reports.
+        properties = self.properties = {}
 
         class Panel(IBus.PanelService):
             def do_update_lookup_table(self, table, visible):
@@ -306,6 +309,10 @@ class IbusPanel:
 
             def do_hide_lookup_table(self):
                 shown[0] = []
+
+            def do_update_property(self, prop):
+                _, reports = properties.get(prop.get_key(), (None, 0))
+                properties[prop.get_key()] = (prop.get_state(), reports + 1)
 
         self.service = Panel(connection=self.bus.get_connection(), object_path=IBus.PATH_PANEL)
         self.bus.request_name(IBus.SERVICE_PANEL, IBus.BusNameFlag.REPLACE_EXISTING)
@@ -319,8 +326,14 @@ class IbusPanel:
         self.service.candidate_clicked(index, 1, 0)
 
     def set_property(self, key, on):
+        """Returns once the engine reports the property in that state: keys typed before the
+        engine has it would be taken in the old mode (ibus-hangul toggles on each activation)."""
         state = self.IBus.PropState.CHECKED if on else self.IBus.PropState.UNCHECKED
+        _, reports = self.properties.get(key, (None, 0))
         self.service.property_activate(key, state)
+        wait_until(lambda: self.properties.get(key, (None, 0))[1] > reports, f"ibus to report {key}")
+        if self.properties[key][0] != state:
+            raise AssertionError(f"ibus reported {key} {self.properties[key][0]}, not {state}")
 
 
 # ----------------------------------------------------------------------------- the window
@@ -501,8 +514,11 @@ class Desktop:
             self.input_method = method
             # What the input method sends the program, and when a program's input context
             # takes the focus.
+            # ibus's bus offers no monitoring interface: dbus-monitor eavesdrops there.
+            bus = ["--address", method.address] if getattr(method, "address", None) else [
+                "--session"]
             self.spawn(COMPOSITION_WATCH, [
-                "dbus-monitor", "--session",
+                "dbus-monitor", *bus,
                 "type='signal',interface='org.freedesktop.IBus.InputContext'",
                 "type='signal',interface='org.fcitx.Fcitx.InputContext1'",
                 "type='method_call',interface='org.freedesktop.IBus.InputContext',"

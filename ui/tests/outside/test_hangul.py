@@ -1,6 +1,6 @@
 """The outside tests' model of 2-set Hangul typing (hangul.py), against what ibus-hangul 1.5.4
 and fcitx5-hangul 5.0.10 gave for the same keys in a plain Qt 6.4.2 edit field (Debian 12).
-test_replay_typing.py checks the model against both engines on a desktop."""
+test_replay_typing.py types SPELLED and PAIRS with both engines on a desktop, beside this model."""
 
 import unittest
 
@@ -40,6 +40,18 @@ SPELLED = [
 ]
 
 
+# Vowels and finals that pair, and pairs that split as a vowel follows or Backspace takes one.
+PAIRS = [
+    ("r h k", "과"), ("r h o", "괘"), ("r h l", "괴"), ("r n j", "궈"), ("r n p", "궤"),
+    ("r n l", "귀"), ("r m l", "긔"), ("r k r t", "갃"), ("r k s w", "갅"), ("r k s g", "갆"),
+    ("r k f a", "갊"), ("r k q t", "값"), ("r k q t k", "갑사"), ("r k s g k", "간하"),
+    ("r k f q l", "갈비"), ("r h k s k", "과나"), ("r k E", "가ㄸ"), ("r k Q k", "가빠"),
+    ("r k R k", "가까"), ("r k T", "갔"), ("r k T k", "가싸"),
+    ("e k f r l BackSpace", "달ㄱ"), ("e k f r l BackSpace BackSpace", "달"),
+    ("e k f r l BackSpace BackSpace BackSpace", ""),
+]
+
+
 class ModelTest(unittest.TestCase):
     def test_measured_sequences(self):
         for keys, expected in SPELLED:
@@ -61,15 +73,7 @@ class ModelTest(unittest.TestCase):
         self.assertEqual(hangul.spell(["g", "k", "f", "g"]), "핧")
 
     def test_pairs_combine_and_split(self):
-        cases = [("r h k", "과"), ("r h o", "괘"), ("r h l", "괴"), ("r n j", "궈"),
-                 ("r n p", "궤"), ("r n l", "귀"), ("r m l", "긔"), ("r k r t", "갃"),
-                 ("r k s w", "갅"), ("r k s g", "갆"), ("r k f a", "갊"), ("r k q t", "값"),
-                 ("r k q t k", "갑사"), ("r k s g k", "간하"), ("r k f q l", "갈비"),
-                 ("r h k s k", "과나"), ("r k E", "가ㄸ"), ("r k Q k", "가빠"),
-                 ("r k R k", "가까"), ("r k T", "갔"), ("r k T k", "가싸"),
-                 ("e k f r l BackSpace", "달ㄱ"), ("e k f r l BackSpace BackSpace", "달"),
-                 ("e k f r l BackSpace BackSpace BackSpace", "")]
-        for keys, expected in cases:
+        for keys, expected in PAIRS:
             with self.subTest(keys=keys):
                 self.assertEqual(hangul.spell(keys.split()), expected)
 

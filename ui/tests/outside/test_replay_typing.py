@@ -14,11 +14,11 @@ The text expected is what the keys spell on the 2-set keyboard (hangul.py); the 
 typed into plain Qt's field must spell it too, which shows the engine agrees."""
 
 import os
-import sys
 import unittest
 
 import hangul
 import outside
+import test_hangul
 
 BURST, CALM = 1, 30  # ms between keys
 
@@ -97,46 +97,53 @@ class ReplayTyping:
         return self.settled(app, field)
 
     def settled(self, app, field):
-        """What the field reads once its text ends with MARK typed last and nothing is
-        composed."""
+        """What the field reads between the two MARKs once both are in and nothing is
+        composed. Where the last MARK lands beside the syllable it ends is ibus's own race (a
+        key the engine passes on can overtake the commit before it, ibus issue 2601): plain
+        Qt 6.8 with ibus 1.5.32 read 1전기1실 under load, so the MARKs are taken out."""
         last = [None]
 
         def ended():
             last[0] = app.value(field)
-            return last[0].endswith(MARK) and len(last[0]) > 1 and not self.desktop.composing()
+            return last[0].count(MARK) == 2 and not self.desktop.composing()
 
         try:
-            outside.wait_until(ended, f"{app.name}'s field to end with {MARK}")
+            outside.wait_until(ended, f"{app.name}'s field to hold both {MARK}s")
         except outside.Timeout:
-            raise AssertionError(f"{self.input_method}: {app.name}'s field never ended with "
-                                 f"the {MARK} typed last; it reads {last[0]!r}") from None
-        return last[0]
+            raise AssertionError(f"{self.input_method}: {app.name}'s field never held the two "
+                                 f"{MARK}s typed around the keys; it reads {last[0]!r}") from None
+        return last[0].replace(MARK, "")
 
     def spelled(self, keys):
-        return MARK + hangul.spell(keys) + MARK
+        return hangul.spell(keys)
 
     def check_sequence(self, keys, pace, tries, held):
         keys = keys.split()
         expected = self.spelled(keys)
         how = f"{' '.join(keys)}, {pace} ms apart" + (f", {held} held up" if held else "")
         for attempt in range(tries):
-            # A try that spells otherwise is typed once more before it fails, and said: once in
-            # about a hundred bursts the engine took two keys in turn (다ㅗㄷㅇ for 다동, ibus
-            # 1.5.27 under load), which is not the fault these tries look for (닫다동, 13 of 16).
-            for again in (False, True):
-                plain = self.type_into(self.plain, self.plain_field, keys, pace, held)
-                ours = self.type_into(self.app, self.free, keys, pace, held)
-                # Where the engine spells the keys otherwise for plain Qt too (seen once with
-                # ibus and the program held up: ㅏ for r k BackSpace BackSpace), plain Qt decides.
-                if ours in (expected, plain) or again:
-                    break
-                print(f"{self.input_method}, try {attempt + 1}: {how}: the free-text box read "
-                      f"{ours!r}, plain Qt's {plain!r}; typed once more", file=sys.stderr)
+            plain = self.type_into(self.plain, self.plain_field, keys, pace, held)
+            ours = self.type_into(self.app, self.free, keys, pace, held)
+            # Where the engine spells the keys otherwise for plain Qt too (seen once with ibus
+            # and the program held up: ㅏ for r k BackSpace BackSpace), plain Qt decides.
             self.assertIn(ours, (expected, plain),
                           f"{self.input_method}, try {attempt + 1}: {how}: free-text box "
                           f"(plain Qt's field read {plain!r})")
 
     # Cases --------------------------------------------------------------------------------
+
+    def test_the_engine_spells_as_the_model(self):
+        """Every sequence the model (hangul.py) is measured by spells in plain Qt's field what
+        the model spells: the expectations here follow the engine in use, on this release."""
+        self.start_in(self.plain, self.plain_field)
+        for keys, _ in test_hangul.SPELLED + test_hangul.PAIRS:
+            self.desktop.keys("ctrl+a", "BackSpace", MARK)
+            self.plain.expect(lambda: self.plain.value(self.plain_field), MARK,
+                              f"plain Qt's field emptied, then {MARK}")
+            self.desktop.keys(*keys.split(), MARK)
+            self.assertEqual(self.settled(self.plain, self.plain_field),
+                             hangul.spell(keys.split()),
+                             f"{self.input_method}: {keys} in plain Qt's field")
 
     @ON_X11_ONLY
     def test_a_burst_in_a_list_searches_for_what_it_spells(self):
@@ -167,7 +174,7 @@ class ReplayTyping:
             app.expect(self.desktop.composing, hangul.spell(keys), f"{app.name}: composing")
             self.desktop.keys("F9", number, MARK)
             results.append(self.settled(app, field))
-        self.assertEqual(results, [MARK + candidate + MARK] * 2,
+        self.assertEqual(results, [candidate] * 2,
                          f"{self.input_method}: {' '.join(keys)} F9 {number} (plain Qt's "
                          f"field, free-text box)")
 
@@ -197,7 +204,7 @@ class ReplayTyping:
                 panel.set_property("hanja_mode", False)
             self.desktop.keys(MARK)
             results.append(self.settled(app, field))
-        self.assertEqual(results, [MARK + "韓" + MARK] * 2,
+        self.assertEqual(results, ["韓"] * 2,
                          "ibus: 한 in Hanja mode, 韓 clicked (plain Qt's field, free-text box)")
 
     def window_of(self, app):
@@ -239,7 +246,7 @@ class ReplayTyping:
             what = f"{self.input_method}: {opened.name}'s drop-down opened by ShowMenu"
             # The open list took the keys (plain Qt's searched it, the program's composed in
             # its edit part), and the list closed without a pick: nothing reached the field.
-            self.assertEqual(self.settled(active, field), MARK + MARK,
+            self.assertEqual(self.settled(active, field), "",
                              f"{what}: {active.name}'s field")
             self.assertEqual([opened.value(f) for f in opened_fields], before,
                              f"{what}: {opened.name}'s fields")
