@@ -25,10 +25,6 @@ QObject* shownIn(QObject* receiver) {
     return to.isValid() ? to.value<QObject*>() : receiver;
 }
 
-// ibus-hangul 1.5.4 (ibus 1.5.27, Qt 6.4.2) repeats the commit a D-Bus round trip after Qt's
-// reset; a second is many of those on a loaded machine.
-constexpr qint64 RepeatWindow = 1000; // ms
-
 bool replacesNothing(const QInputMethodEvent& event) {
     return event.replacementStart() == 0 && event.replacementLength() == 0;
 }
@@ -74,7 +70,7 @@ bool Composition::endsSyllable() {
 }
 
 bool Composition::awaitingRepeat() {
-    return theOne && !theOne->ended_.isEmpty() && !theOne->sinceEnded_.hasExpired(RepeatWindow);
+    return theOne && !theOne->ended_.isEmpty();
 }
 
 // Every input method event passes here before its receiver sees it.
@@ -92,9 +88,11 @@ bool Composition::awaitingRepeat() {
 //
 // A repeat answers the reset that followed the commit, so it comes before the input method's
 // answer to any later key: the memory of the ended syllable ends at the next input method
-// event, at the next key that passed the input method, and in any case after RepeatWindow, so
-// that a later commit of the same text (from an on-screen keyboard, a clipboard add-on or
-// prediction, into the next field or a dialog) is kept.
+// event that shows or commits text, and at the next key that passed the input method. It does
+// not end with time: on a loaded machine (sway, ibus 1.5.27, two test runs beside it) the
+// repeat came after the click that ended the syllable had moved the cursor, more than a second
+// later, and 퍼 composed at the end of 형광등 was filed as 형광퍼등퍼. A commit of the same
+// text with nothing from the keyboard or the input method in between is taken for the repeat.
 bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress)
         pressed(receiver);
@@ -128,10 +126,8 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
         QCoreApplication::sendEvent(receiver, &kept);
         return true;
     }
-    if (commitOnly && !commit.isEmpty() && there && commit == shown_) {
+    if (commitOnly && !commit.isEmpty() && there && commit == shown_)
         ended_ = commit;
-        sinceEnded_.start();
-    }
     // ibus clears the composing text in an event of its own before it commits the syllable.
     endsSyllable_ = !commit.isEmpty() && there && unended_;
     unended_ = !preedit.isEmpty() || (commit.isEmpty() && there && unended_);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -23,8 +22,9 @@ class QWidget;
 // |                 | program (the display server's focus not ours)|                            |
 // | composing S in C| C loses the focus, or is pressed             | S committed in C; ended S  |
 // | ended S         | a commit of S anywhere, nothing in between   | dropped; nothing           |
-// | ended S         | any other input method event, a key that     | that event as above        |
-// |                 | passed the input method, or RepeatWindow     |                            |
+// | ended S         | any other input method event showing or      | that event as above        |
+// |                 | committing text, a key that passed the input |                            |
+// |                 | method                                       |                            |
 //
 // Qt asks the input method to commit when the focus moves within the window; where none does
 // (or none is running), the syllable is committed here, so a click on a button never loses it.
@@ -74,5 +74,4 @@ private:
     bool unended_ = false; // a syllable composed in in_ is not committed yet
     bool endsSyllable_ = false;
     QString ended_; // a composition just ended with this commit
-    QElapsedTimer sinceEnded_;
 };

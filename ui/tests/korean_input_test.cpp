@@ -34,6 +34,7 @@ private slots:
     void theSameSyllableTypedTwiceIsKept();
     void aLaterCommitOfTheSameSyllableIsKept_data();
     void aLaterCommitOfTheSameSyllableIsKept();
+    void aLateRepeatIsDropped();
     void theWheelEndsTheSyllableFirst();
     void koreanTypedWithTheDropDownOpen();
     void aKeyHandedToTheBoxWithTheDropDownOpenReachesTheList();
@@ -153,12 +154,12 @@ void KoreanInputTest::theSameSyllableTypedTwiceIsKept() {
 }
 
 // The repeat answers the reset that followed the commit, before the input method answers any
-// later key. A commit of the same syllable after that (an on-screen keyboard, a clipboard
-// add-on, prediction) is the user's and is kept.
+// later key: once a key passed the input method, or it showed or committed other text, a
+// commit of the same syllable is the user's and is kept.
 void KoreanInputTest::aLaterCommitOfTheSameSyllableIsKept_data() {
     QTest::addColumn<bool>("latinTypedBetween");
     QTest::newRow("after Latin typing in the next field") << true;
-    QTest::newRow("once a repeat can no longer come") << false;
+    QTest::newRow("after a syllable composed in the next field") << false;
 }
 
 void KoreanInputTest::aLaterCommitOfTheSameSyllableIsKept() {
@@ -172,11 +173,29 @@ void KoreanInputTest::aLaterCommitOfTheSameSyllableIsKept() {
     if (latinTypedBetween)
         typeText(control<TComboBox>(*form, "room field"), "1");
     else
-        QTRY_VERIFY(!Composition::awaitingRepeat());
+        compose("", "동");
     compose("동", "");
     QCOMPARE(control<TComboBox>(*form, "room field")->currentText(),
              QString(latinTypedBetween ? "1동" : "동"));
     QCOMPARE(control<TEdit>(*form, "free-text box")->text(), QString("가동"));
+}
+
+// However late the repeat comes, with nothing typed in between, it is dropped: on a loaded
+// machine it came after the click that ended the syllable had moved the cursor.
+void KoreanInputTest::aLateRepeatIsDropped() {
+    auto* item = control<TComboBox>(*form, "item field");
+    click(item->lineEdit());
+    item->lineEdit()->end(false);
+    compose("", "퍼");
+    // A click inside the field's text ends 퍼 at the end and moves the cursor under it.
+    QTest::mouseClick(item->lineEdit(), Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(item->currentText(), QString("FL 32w 형광등퍼"));
+    QVERIFY(item->lineEdit()->cursorPosition() < item->currentText().size());
+    // The pause a loaded machine holds the input method's answer back by (over a second, sway,
+    // ibus 1.5.27): the scene of the fault, not a wait for the program.
+    QTest::qWait(1500);
+    compose("퍼", "");
+    QCOMPARE(item->currentText(), QString("FL 32w 형광등퍼"));
 }
 
 // The wheel passes no input method: the syllable ends before it, completes, and the wheel
