@@ -3,7 +3,7 @@ lists, Latin letters after a mode switch (the toggle key, or Esc where the engin
 Latin on it), clicks, Tab, the wheel over a focused choice field, pauses shorter and longer
 than the half second that groups a list's search, the context menu (right-click in a field,
 then Esc or Select All; in a list, which has none), a choice field's drop-down opened with
-Alt+Down, F4 or its arrow (a letter or a syllable typed in it, then Enter, Esc or a click
+Alt+Down, F4, its arrow or its ShowMenu action (a letter or a syllable typed in it, then Enter, Esc or a click
 elsewhere, which leave the field as it was unless Enter picked an item), typing in
 another program's window and coming back (a click or Alt+Tab), and filing with either 확 인.
 Typing is as people type: words of several syllables with Shift's double consonants and
@@ -555,13 +555,16 @@ class RandomSession:
             moved = self.click_named(s, rng.choice(CHOICE_FIELDS)) + ", then "
         name = s.focus
         choices = self.drop_down(name)
-        opening = rng.choice(["Alt+Down", "F4", "the arrow"])
+        opening = rng.choice(["Alt+Down", "F4", "the arrow", "ShowMenu"])
         if opening == "the arrow":
             x, y, width, height = self.app.extents(self.app.find("combo box", name))
             self.desktop.click_at(x + width - 4, y + height // 2)
+        elif opening == "ShowMenu":
+            # A screen reader's or voice control's way, on the field the keyboard is in.
+            self.app.do_action(self.app.find("combo box", name), "ShowMenu")
         else:
             self.desktop.keys({"Alt+Down": "alt+Down", "F4": "F4"}[opening])
-        # The key or click ends the syllable where it is, and the drop-down takes the focus.
+        # The key, click or action ends the syllable where it is; the drop-down takes the focus.
         s.end_composing()
         outside.wait_until(lambda: self.app.is_showing(choices), f"{name}'s drop-down to open")
         before = s.text[name]
