@@ -187,9 +187,17 @@ class KoreanOverTheFieldsText:
         self.open_by(app, field, how)
         app.expect(lambda: app.is_showing(choices), True, f"{name}: drop-down shown by {how}")
         if waits:
-            outside.wait_until(
-                lambda: self.fcitx5_focus("plain_qt") not in (None, self.plain_window_context),
-                "fcitx5 to focus plain Qt's open drop-down")
+            try:
+                outside.wait_until(
+                    lambda: self.fcitx5_focus("plain_qt") not in (None, self.plain_window_context),
+                    "fcitx5 to focus plain Qt's open drop-down")
+            except outside.Timeout:
+                # Seen once in the Debian 13 root beside two busy processes: what fcitx5 held.
+                contexts = self.desktop.input_method.input_contexts(self.desktop)
+                raise AssertionError(
+                    f"opened by {how}: fcitx5 never focused plain Qt's open drop-down (the "
+                    f"window's context {self.plain_window_context}); its contexts:\n{contexts}"
+                ) from None
         self.desktop.keys("s", "k")
         app.expect(self.desktop.composing, "나", f"{name}, {self.input_method}: composing")
         self.desktop.keys(close)
