@@ -89,10 +89,11 @@ bool Composition::awaitingRepeat() {
 // A repeat answers the reset that followed the commit, so it comes before the input method's
 // answer to any later key: the memory of the ended syllable ends at the next input method
 // event that shows or commits text, and at the next key that passed the input method. It does
-// not end with time: on a loaded machine (sway, ibus 1.5.27, two test runs beside it) the
-// repeat came after the click that ended the syllable had moved the cursor, more than a second
-// later, and 퍼 composed at the end of 형광등 was filed as 형광퍼등퍼. A commit of the same
-// text with nothing from the keyboard or the input method in between is taken for the repeat.
+// not end with time: on a loaded machine (sway, ibus 1.5.27, other test runs beside it) the
+// repeat came after the click that ended the syllable had moved the cursor, past the second
+// the memory once lasted, and 퍼 composed at the end of 형광등 was filed as 형광퍼등퍼. A commit of
+// the same text with nothing from the keyboard or the input method in between is taken for the
+// repeat.
 bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress)
         pressed(receiver);

@@ -66,9 +66,8 @@ sleeps for a fixed time):
 Both input methods work headless here. ibus: a private ibus-daemon (no panel) whose Hangul
 engine starts in Hangul mode, its settings written beforehand to a private dconf; the
 program reaches it at the daemon's own address, where what the engine sends is watched.
-fcitx5: started with a private profile (Hangul as the only input method
-beside the keyboard, active by default) and without its panel and front ends other than
-D-Bus.
+fcitx5: started with a private profile (Hangul as the only input method beside the keyboard,
+active by default) and without its panel and front ends other than D-Bus.
 
 Every process started here is ended when the Desktop stops, on SIGTERM/SIGINT too: this
 process becomes the subreaper of everything it starts, direct children die with it, and
@@ -331,7 +330,8 @@ class IbusPanel:
         state = self.IBus.PropState.CHECKED if on else self.IBus.PropState.UNCHECKED
         _, reports = self.properties.get(key, (None, 0))
         self.service.property_activate(key, state)
-        wait_until(lambda: self.properties.get(key, (None, 0))[1] > reports, f"ibus to report {key}")
+        wait_until(lambda: self.properties.get(key, (None, 0))[1] > reports,
+                   f"ibus to report {key}")
         if self.properties[key][0] != state:
             raise AssertionError(f"ibus reported {key} {self.properties[key][0]}, not {state}")
 

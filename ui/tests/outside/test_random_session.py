@@ -3,9 +3,9 @@ lists, Latin letters after a mode switch (the toggle key, or Esc where the engin
 Latin on it), clicks, Tab, the wheel over a focused choice field, pauses shorter and longer
 than the half second that groups a list's search, the context menu (right-click in a field,
 then Esc or Select All; in a list, which has none), a choice field's drop-down opened with
-Alt+Down, F4, its arrow or its ShowMenu action (a letter or a syllable typed in it, then Enter, Esc or a click
-elsewhere, which leave the field as it was unless Enter picked an item), typing in
-another program's window and coming back (a click or Alt+Tab), and filing with either 확 인.
+Alt+Down, F4, its arrow or its ShowMenu action (a letter or a syllable typed in it, then
+Enter, Esc or a click elsewhere, which leave the field as it was unless Enter picked an item),
+typing in another program's window and coming back (a click or Alt+Tab), and filing with either 확 인.
 Typing is as people type: words of several syllables with Shift's double consonants and
 vowels, compound vowels, pairs of finals that split again as a vowel follows, BackSpace inside
 and after a syllable, keys 1 to 300 ms apart, at times while the Hangul engine's process is
@@ -554,14 +554,14 @@ class RandomSession:
         if s.focus not in CHOICE_FIELDS:
             moved = self.click_named(s, rng.choice(CHOICE_FIELDS)) + ", then "
         name = s.focus
-        choices = self.drop_down(name)
+        box, choices = self.app.find("combo box", name), self.drop_down(name)
         opening = rng.choice(["Alt+Down", "F4", "the arrow", "ShowMenu"])
         if opening == "the arrow":
-            x, y, width, height = self.app.extents(self.app.find("combo box", name))
+            x, y, width, height = self.app.extents(box)
             self.desktop.click_at(x + width - 4, y + height // 2)
         elif opening == "ShowMenu":
             # A screen reader's or voice control's way, on the field the keyboard is in.
-            self.app.do_action(self.app.find("combo box", name), "ShowMenu")
+            self.app.do_action(box, "ShowMenu")
         else:
             self.desktop.keys({"Alt+Down": "alt+Down", "F4": "F4"}[opening])
         # The key, click or action ends the syllable where it is; the drop-down takes the focus.

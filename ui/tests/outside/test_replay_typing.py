@@ -72,10 +72,14 @@ class ReplayTyping:
     # Typing -------------------------------------------------------------------------------
 
     def start_in(self, app, field):
-        """Empties the field and types MARK into it; plain Qt's field completes no item on
-        it (its items are 가동, 나동, 본관)."""
+        """Clicks the field, empties it and types MARK into it."""
         app.click(field)
         outside.wait_until(lambda: app.is_focused(field), f"{app.name}'s field focused")
+        self.restart_in(app, field)
+
+    def restart_in(self, app, field):
+        """Empties the focused field and types MARK into it; plain Qt's field completes no
+        item on it (its items are 가동, 나동, 본관)."""
         self.desktop.keys("ctrl+a", "BackSpace", MARK)
         app.expect(lambda: app.value(field), MARK, f"{app.name}'s field emptied, then {MARK}")
 
@@ -114,12 +118,9 @@ class ReplayTyping:
                                  f"{MARK}s typed around the keys; it reads {last[0]!r}") from None
         return last[0].replace(MARK, "")
 
-    def spelled(self, keys):
-        return hangul.spell(keys)
-
     def check_sequence(self, keys, pace, tries, held):
         keys = keys.split()
-        expected = self.spelled(keys)
+        expected = hangul.spell(keys)
         how = f"{' '.join(keys)}, {pace} ms apart" + (f", {held} held up" if held else "")
         for attempt in range(tries):
             plain = self.type_into(self.plain, self.plain_field, keys, pace, held)
@@ -137,9 +138,7 @@ class ReplayTyping:
         the model spells: the expectations here follow the engine in use, on this release."""
         self.start_in(self.plain, self.plain_field)
         for keys, _ in test_hangul.SPELLED + test_hangul.PAIRS:
-            self.desktop.keys("ctrl+a", "BackSpace", MARK)
-            self.plain.expect(lambda: self.plain.value(self.plain_field), MARK,
-                              f"plain Qt's field emptied, then {MARK}")
+            self.restart_in(self.plain, self.plain_field)
             self.desktop.keys(*keys.split(), MARK)
             self.assertEqual(self.settled(self.plain, self.plain_field),
                              hangul.spell(keys.split()),
