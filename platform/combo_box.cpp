@@ -46,7 +46,7 @@ private:
 class KeyboardLoan {
 public:
     static void lend(QWidget* holder, QComboBox* box) {
-        if (open_ == 0) {
+        if (open_ == 0 && !waitingForAnother_) {
             lender_ = holder;
             boxes_.clear();
         }
@@ -55,9 +55,19 @@ public:
     }
 
     // Gives the keyboard back once no lent drop-down is open, unless something other than the
-    // boxes took it meanwhile (the focus is then in the box or in another's open list).
+    // boxes took it meanwhile (the focus is then in the box or in another's open list). Lent
+    // over another open drop-down, it is given back once that one has closed too: given back
+    // before, the keyboard ended in the box lent to (the room field's list open, the building
+    // field's opened over it by its action, one Esc closing both: Qt 6.4.2, sway 1.7).
     static void dropDownClosed(QComboBox* box) {
-        if (open_ == 0 || !boxes_.contains(box) || --open_ > 0)
+        if (open_ > 0 && boxes_.contains(box))
+            --open_;
+        else if (!waitingForAnother_)
+            return;
+        if (open_ > 0)
+            return;
+        waitingForAnother_ = QApplication::activePopupWidget() != nullptr;
+        if (waitingForAnother_)
             return;
         QWidget* now = QApplication::focusWidget();
         const bool stillLent = !now || std::any_of(boxes_.cbegin(), boxes_.cend(), [now](auto b) {
@@ -70,6 +80,7 @@ public:
     }
 
 private:
+    static inline bool waitingForAnother_ = false;
     static inline QPointer<QWidget> lender_;
     static inline QList<QPointer<QComboBox>> boxes_;
     static inline int open_ = 0;

@@ -9,8 +9,10 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -39,17 +41,18 @@ bool passedInputMethod(QObject* receiver) {
     return query.value(Qt::ImEnabled).toBool();
 }
 
-bool (*keyboardElsewhere)() = keyboardInAnotherProgram;
+int (*leavesOfTheKeyboard)(bool sync) = keyboardLeaves;
 
 } // namespace
 
-void Composition::askWhereTheKeyboardIs(bool (*elsewhere)()) {
-    keyboardElsewhere = elsewhere ? elsewhere : keyboardInAnotherProgram;
+void Composition::countKeyboardLeavesWith(int (*leaves)(bool sync)) {
+    leavesOfTheKeyboard = leaves ? leaves : keyboardLeaves;
 }
 
 Composition::Composition(QObject* application) : QObject(application) {
     theOne = this;
     application->installEventFilter(this);
+    watchKeyReleases(keyReleaseSent);
 }
 
 Composition::~Composition() {
@@ -67,6 +70,23 @@ bool Composition::composing(const QObject* control) {
 
 bool Composition::endsSyllable() {
     return theOne && theOne->endsSyllable_;
+}
+
+// ibus-hangul and fcitx5-hangul act on presses only, so ibus and fcitx5 hand every release
+// back, in the order sent, and Qt delivers it to our window (Qt 6.4.2, ibus 1.5.27, fcitx5
+// 5.0.21, X11). A release that comes back also answers every one sent before it: one an input
+// method keeps (a switch key of its own) is forgotten there.
+void Composition::keyReleaseSent(quint32 keycode) {
+    if (!theOne)
+        return;
+    auto& unanswered = theOne->unanswered_;
+    unanswered.push_back(keycode);
+    if (unanswered.size() > 256)
+        unanswered.pop_front();
+}
+
+bool Composition::keysUnanswered() {
+    return theOne && !theOne->unanswered_.empty();
 }
 
 bool Composition::awaitingRepeat() {
@@ -99,6 +119,10 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
         pressed(receiver);
     if (event->type() == QEvent::KeyPress && passedInputMethod(receiver))
         ended_.clear();
+    // Qt hands the window a release the input method passed on, spontaneous or not (ibus
+    // hands those of keys typed into a list as its own events, Qt 6.4.2).
+    if (event->type() == QEvent::KeyRelease && receiver->isWindowType())
+        answered(static_cast<const QKeyEvent*>(event)->nativeScanCode());
     if (event->type() != QEvent::InputMethod)
         return false;
     const auto& input = *static_cast<const QInputMethodEvent*>(event);
@@ -114,19 +138,25 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     }
     QObject* control = shownIn(receiver);
     const bool there = control == in_;
-    // A syllable cleared without a commit once the keyboard has gone to another program was
-    // taken away by the input method (work-around "away"); cleared while the keyboard is
-    // ours (Backspace, Esc, a Hanja candidate chosen, a field emptied), it is gone as in
-    // plain Qt. The input methods clear it after the display server's focus out, before Qt's
-    // when the program was busy; ibus does so on Wayland too, where fcitx5 commits it as the
-    // window is deactivated (sway 1.7 and 1.10).
+    // A syllable cleared without a commit after the keyboard left our windows was taken away
+    // by the input method (work-around "away"), unless it answers a key still on its way;
+    // cleared while the keyboard stayed (Backspace, Esc, a Hanja candidate chosen, a field
+    // emptied), it is gone as in plain Qt. The input methods clear it as the display server
+    // moves the focus, before Qt sees the window lose it when the program was busy: ibus and
+    // fcitx5 on X11, ibus on Wayland, where fcitx5 commits it as the window is deactivated
+    // (sway 1.7 and 1.10). The leave counts even when the keyboard came back before the program
+    // saw the clear: 동 of 가동 was lost there, in plain Qt too (ibus and fcitx5 on X11, ibus on
+    // sway 1.7, program held up 0.6 s).
     if (there && !shown_.isEmpty() && commit.isEmpty() && preedit.isEmpty() &&
-        inputFixOn(InputFix::Away) && keyboardElsewhere()) {
+        inputFixOn(InputFix::Away) && !keysUnanswered() &&
+        leavesOfTheKeyboard(true) != leavesWhenShown_) {
         QInputMethodEvent kept;
         kept.setCommitString(shown_);
         QCoreApplication::sendEvent(receiver, &kept);
         return true;
     }
+    if (!preedit.isEmpty())
+        leavesWhenShown_ = leavesOfTheKeyboard(false);
     if (commitOnly && !commit.isEmpty() && there && commit == shown_)
         ended_ = commit;
     // ibus clears the composing text in an event of its own before it commits the syllable.
@@ -135,6 +165,13 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     in_ = control;
     shown_ = preedit;
     return false;
+}
+
+void Composition::answered(quint32 keycode) {
+    catchUpWithKeys();
+    const auto back = std::find(unanswered_.begin(), unanswered_.end(), keycode);
+    if (back != unanswered_.end())
+        unanswered_.erase(unanswered_.begin(), back + 1);
 }
 
 void Composition::focusLost(QWidget* control, const QFocusEvent* event) {
@@ -147,12 +184,20 @@ void Composition::focusLost(QWidget* control, const QFocusEvent* event) {
     // Qt 6.8.2 (ibus 1.5.27/1.5.32, fcitx5 5.0.21/5.1.12): the commit below covers both there.
     if (QGuiApplication::focusObject() == control)
         QGuiApplication::inputMethod()->commit();
+    // A syllable keys are still on their way to is not committed here: the input method
+    // answers them after this, re-splitting it (닫 becomes 다 and 다: 닫다닫다동 filed for
+    // 다다동 typed into a program held up as another window took the keyboard, ibus 1.5.27 on
+    // X11), or drops it, as plain Qt leaves it.
+    const auto settled = [control] {
+        if (!keysUnanswered())
+            commitIn(control);
+    };
     if (event->reason() == Qt::ActiveWindowFocusReason) {
         // fcitx5 commits only as the window's focus object goes, right after this event: give
         // it the rest of this turn of the event loop before committing for it.
-        QTimer::singleShot(0, control, [control] { commitIn(control); });
+        QTimer::singleShot(0, control, settled);
     } else {
-        commitIn(control);
+        settled();
     }
 }
 

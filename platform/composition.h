@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <deque>
 
 class QFocusEvent;
 class QWidget;
@@ -18,9 +19,11 @@ class QWidget;
 // | composing S in C| C commits S with nothing composed after it   | ended S (a repeat may come)|
 // | composing S in C| C commits S and composes on (a re-split final)| composing in C; S ended |
 // | composing S in C| C cleared, the keyboard still in our windows | nothing (as plain Qt)      |
-// | composing S in C| C cleared, the keyboard gone to another      | S committed in C; nothing  |
-// |                 | program (the display server's focus not ours)|                            |
-// | composing S in C| C loses the focus, or is pressed             | S committed in C; ended S  |
+// | composing S in C| C cleared, the keyboard gone from our windows| S committed in C; nothing  |
+// |                 | since S showed (the display server's focus   |                            |
+// |                 | events) and every key answered               |                            |
+// | composing S in C| C loses the focus, every key answered, or C  | S committed in C; ended S  |
+// |                 | is pressed                                   |                            |
 // | ended S         | a commit of S anywhere, nothing in between   | dropped; nothing           |
 // | ended S         | any other input method event showing or      | that event as above        |
 // |                 | committing text, a key that passed the input |                            |
@@ -28,6 +31,8 @@ class QWidget;
 //
 // Qt asks the input method to commit when the focus moves within the window; where none does
 // (or none is running), the syllable is committed here, so a click on a button never loses it.
+// A key is answered once its release has come back out of the input method: until then the
+// syllable on show may still change, and it is the input method's to finish or drop.
 // Events a control hands on to another that shows its text (an open drop-down's list to its
 // box) are recorded as the other's.
 class Composition : public QObject {
@@ -57,10 +62,14 @@ public:
     // commit of the same text would be dropped.
     static bool awaitingRepeat();
 
-    // Where the keyboard is: by default the display server (X11 or Wayland) is asked whether
-    // it has the focus in another program's window; tests answer for it. Null restores the
-    // default.
-    static void askWhereTheKeyboardIs(bool (*elsewhere)());
+    // How many times the keyboard has left our windows: by default the display server (X11 or
+    // Wayland) tells (keyboardLeaves()); tests answer for it. Null restores the default.
+    static void countKeyboardLeavesWith(int (*leaves)(bool sync));
+    // The display server sent a key's release to one of our windows (its native scan code);
+    // Qt hands it to the input method next.
+    static void keyReleaseSent(quint32 keycode);
+    // Whether a key release sent has not come out of the input method yet.
+    static bool keysUnanswered();
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;
@@ -68,10 +77,13 @@ protected:
 private:
     static void commitIn(QWidget* control);
     void pressed(QObject* receiver);
+    void answered(quint32 keycode);
 
     QPointer<QObject> in_; // the receiver of the last input method event
     QString shown_;        // the syllable in_ shows as being composed
     bool unended_ = false; // a syllable composed in in_ is not committed yet
     bool endsSyllable_ = false;
-    QString ended_; // a composition just ended with this commit
+    QString ended_;                  // a composition just ended with this commit
+    std::deque<quint32> unanswered_; // releases sent, oldest first, not back yet
+    int leavesWhenShown_ = 0;        // the keyboard's leaves as shown_ last showed
 };

@@ -13,14 +13,16 @@
 // |           | dropped                                          | with 1.5.32/1.5.5, Qt 6.8.2)|
 // | away      | ibus and fcitx5 clear a syllable, committing it  | ibus 1.5.27/1.5.32, fcitx5  |
 // |           | nowhere, when another program's window takes the | 5.0.21, Qt 6.4.2/6.8.2, X11;|
-// |           | keyboard: it is committed where it showed        | ibus on sway 1.7, program   |
-// |           |                                                  | busy                        |
+// |           | keyboard (and perhaps gives it back before a busy| ibus on sway 1.7, program   |
+// |           | program saw it go): committed where it showed,   | busy                        |
+// |           | unless keys to the input method are unanswered   |                             |
 // | press     | a press in the field composing: Qt opens no      | Qt 6.4.2/6.8.2 with ibus    |
 // |           | context menu and fcitx5 moves the syllable to    | and fcitx5 5.0.21           |
 // |           | the click: the syllable ends where it is first   |                             |
 // | focus-out | a control losing the focus with a syllable no    | Qt 6.4.2/6.8.2, ibus 1.5.27,|
 // |           | input method committed (a drop-down or another   | fcitx5 5.0.21               |
-// |           | window took it): committed there                 |                             |
+// |           | window took it): committed there, unless keys to |                             |
+// |           | the input method are unanswered                  |                             |
 // | wheel     | the wheel reaches a choice field past the input  | ibus 1.5.27, Qt 6.4.2       |
 // |           | method, which commits onto the next item: the    |                             |
 // |           | syllable ends first                              |                             |

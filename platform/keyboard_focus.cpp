@@ -5,11 +5,24 @@
 
 #include <QGuiApplication>
 
-bool keyboardInAnotherProgram() {
+int keyboardLeaves(bool sync) {
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb"))
-        return x11KeyboardInAnotherProgram();
+        return x11KeyboardLeaves(sync);
     if (platform.startsWith(QLatin1String("wayland")))
-        return waylandKeyboardInAnotherProgram();
-    return false;
+        return waylandKeyboardLeaves(sync);
+    return 0;
+}
+
+void watchKeyReleases(void (*sent)(quint32 keycode)) {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb"))
+        x11WatchKeyReleases(sent);
+    else if (platform.startsWith(QLatin1String("wayland")))
+        waylandWatchKeyReleases(sent);
+}
+
+void catchUpWithKeys() {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        waylandCatchUpWithKeys();
 }

@@ -37,14 +37,18 @@ public:
     explicit Keyboards(wl_display* display);
     ~Keyboards() override;
 
-    // Whether every keyboard has left our surfaces, after a round trip; false on an error.
-    bool elsewhere();
+    // How many times a keyboard has left one of our surfaces, after a round trip with sync.
+    int leaves(bool sync);
+    // Runs the handlers of the events read so far.
+    void catchUp();
+
+    void (*released)(quint32 keycode) = nullptr;
 
 private:
     struct Seat {
+        Keyboards* keyboards;
         wl_seat* seat;
         wl_keyboard* keyboard = nullptr;
-        bool ours = false; // one of our surfaces has this seat's keyboard
     };
 
     static void global(void* data, wl_registry* registry, uint32_t name, const char* interface,
@@ -53,13 +57,16 @@ private:
     static void capabilities(void* data, wl_seat* seat, uint32_t capabilities);
     static void seatName(void*, wl_seat*, const char*) {}
     static void keymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
-    static void enter(void* data, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {
-        static_cast<Seat*>(data)->ours = true;
-    }
+    static void enter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
     static void leave(void* data, wl_keyboard*, uint32_t, wl_surface*) {
-        static_cast<Seat*>(data)->ours = false;
+        ++static_cast<Seat*>(data)->keyboards->leaves_;
     }
-    static void key(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t) {}
+    static void key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+        auto* keyboards = static_cast<Seat*>(data)->keyboards;
+        // An evdev code; X's key codes, which Qt reports, are 8 more.
+        if (state == WL_KEYBOARD_KEY_STATE_RELEASED && keyboards->released)
+            keyboards->released(key + 8);
+    }
     static void modifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
     static void repeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
 
@@ -73,6 +80,7 @@ private:
     wl_registry* registry_ = nullptr;
     std::vector<std::unique_ptr<Seat>> seats_;
     bool broken_ = false;
+    int leaves_ = 0;
 };
 
 Keyboards::Keyboards(wl_display* display)
@@ -85,9 +93,9 @@ Keyboards::Keyboards(wl_display* display)
     // The seats, then their keyboards, then where each keyboard is.
     for (int i = 0; i < 3 && !broken_; ++i)
         broken_ = wl_display_roundtrip_queue(display_, queue_) < 0;
-    // Events for these keyboards (every key typed) are dropped as the program goes idle.
+    // Events for these keyboards (every key typed) are handled as the program goes idle.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-            [this] { wl_display_dispatch_queue_pending(display_, queue_); });
+            &Keyboards::catchUp);
 }
 
 Keyboards::~Keyboards() {
@@ -108,7 +116,7 @@ void Keyboards::global(void* data, wl_registry* registry, uint32_t name, const c
     auto* self = static_cast<Keyboards*>(data);
     auto* seat = static_cast<wl_seat*>(
         wl_registry_bind(registry, name, &wl_seat_interface, std::min<uint32_t>(version, 5)));
-    self->seats_.push_back(std::make_unique<Seat>(Seat{seat}));
+    self->seats_.push_back(std::make_unique<Seat>(Seat{self, seat}));
     wl_seat_add_listener(seat, &seatListener, self->seats_.back().get());
 }
 
@@ -121,34 +129,44 @@ void Keyboards::capabilities(void* data, wl_seat* seat, uint32_t capabilities) {
     } else if (!hasKeyboard && state->keyboard) {
         wl_keyboard_destroy(state->keyboard);
         state->keyboard = nullptr;
-        state->ours = false;
     }
 }
 
-bool Keyboards::elsewhere() {
-    if (broken_ || wl_display_roundtrip_queue(display_, queue_) < 0) {
-        broken_ = true;
-        return false;
-    }
-    bool anyKeyboard = false;
-    for (const auto& seat : seats_) {
-        if (seat->ours)
-            return false;
-        anyKeyboard = anyKeyboard || seat->keyboard;
-    }
-    return anyKeyboard;
+int Keyboards::leaves(bool sync) {
+    if (sync && !broken_)
+        broken_ = wl_display_roundtrip_queue(display_, queue_) < 0;
+    catchUp();
+    return leaves_;
+}
+
+void Keyboards::catchUp() {
+    if (!broken_)
+        wl_display_dispatch_queue_pending(display_, queue_);
 }
 
 QPointer<Keyboards> keyboards;
 
+Keyboards* theKeyboards() {
+    if (!keyboards) {
+        if (wl_display* display = qtDisplay())
+            keyboards = new Keyboards(display);
+    }
+    return keyboards;
+}
+
 } // namespace
 
-bool waylandKeyboardInAnotherProgram() {
-    if (!keyboards) {
-        wl_display* display = qtDisplay();
-        if (!display)
-            return false;
-        keyboards = new Keyboards(display);
-    }
-    return keyboards->elsewhere();
+int waylandKeyboardLeaves(bool sync) {
+    Keyboards* all = theKeyboards();
+    return all ? all->leaves(sync) : 0;
+}
+
+void waylandWatchKeyReleases(void (*sent)(quint32 keycode)) {
+    if (Keyboards* all = theKeyboards())
+        all->released = sent;
+}
+
+void waylandCatchUpWithKeys() {
+    if (keyboards)
+        keyboards->catchUp();
 }

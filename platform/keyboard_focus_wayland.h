@@ -1,5 +1,10 @@
 #pragma once
 
-// Whether the Wayland compositor has the keyboard focus on a surface that is not one of ours;
-// false when the program is not on Wayland.
-bool waylandKeyboardInAnotherProgram();
+#include <QtGlobal>
+
+// How many times the keyboard has left our surfaces (see keyboardLeaves()).
+int waylandKeyboardLeaves(bool sync);
+// Reports each key release the compositor sends to a surface of ours, at the next
+// waylandCatchUpWithKeys() or as the program goes idle.
+void waylandWatchKeyReleases(void (*sent)(quint32 keycode));
+void waylandCatchUpWithKeys();

@@ -1,5 +1,8 @@
 #pragma once
 
-// Whether the X server has the keyboard focus in a window that is not one of ours; false
-// when the program is not on X11.
-bool x11KeyboardInAnotherProgram();
+#include <QtGlobal>
+
+// How many times the keyboard focus has left our windows (see keyboardLeaves()).
+int x11KeyboardLeaves(bool sync);
+// Reports each key release the X server sends to a window of ours, as Qt reads it.
+void x11WatchKeyReleases(void (*sent)(quint32 keycode));

@@ -195,12 +195,12 @@ void CompositionTest::aClickInTheFieldEndsTheSyllableWhereItIs() {
 
 namespace {
 
-// Where the keyboard is, as the record asks the X server.
-bool keyboardElsewhere = false;
+// How many times the keyboard left our windows, as the display server tells the record.
+int leaves = 0;
 
-void keyboardGoes(bool elsewhere) {
-    keyboardElsewhere = elsewhere;
-    Composition::askWhereTheKeyboardIs([] { return keyboardElsewhere; });
+void keyboardLeaves() {
+    ++leaves;
+    Composition::countKeyboardLeavesWith([](bool) { return leaves; });
 }
 
 void sendToInputMethod(QWidget* to, const QString& preedit, const QString& commit = {}) {
@@ -209,18 +209,20 @@ void sendToInputMethod(QWidget* to, const QString& preedit, const QString& commi
     QCoreApplication::sendEvent(to, &event);
 }
 
-// One step of a sequence: an X focus event, or an input method event to the first field.
+// One step of a sequence: the keyboard leaving our windows or coming back, a key's release
+// sent to the input method or come back from it, or an input method event to the first field.
 struct Happening {
-    enum { KeyboardAway, KeyboardBack, Shows } what;
+    enum { KeyboardAway, KeyboardBack, KeySent, KeyAnswered, Shows } what;
     QString preedit = {};
     QString commit = {};
 };
 
 } // namespace
 
-// A syllable cleared without a commit is kept in its field only when the keyboard has gone to
-// another program, whatever order the keys and the input method's answers came in; cleared
-// while the keyboard is ours, it is gone as in plain Qt.
+// A syllable cleared without a commit is kept in its field only when the keyboard has left our
+// windows since it showed (whether it is back or not) and no key is on its way to the input
+// method, whatever order the keys and the input method's answers came in; cleared while the
+// keyboard stayed, it is gone as in plain Qt.
 void CompositionTest::aSyllableClearedAsTheKeyboardLeavesIsKept_data() {
     using H = Happening;
     QTest::addColumn<QList<Happening>>("happenings");
@@ -241,12 +243,17 @@ void CompositionTest::aSyllableClearedAsTheKeyboardLeavesIsKept_data() {
                                                         << "가동";
     QTest::newRow("a Hanja candidate chosen with the pointer")
         << QList<H>{{H::Shows, "한"}, {H::Shows, ""}, {H::Shows, "", "韓"}} << "가韓";
-    QTest::newRow("the keyboard back before the clear")
-        << QList<H>{{H::Shows, "동"}, {H::KeyboardAway}, {H::KeyboardBack}, {H::Shows, ""}} << "가";
+    QTest::newRow("the keyboard gone and back before the clear (a busy program)")
+        << QList<H>{{H::Shows, "동"}, {H::KeyboardAway}, {H::KeyboardBack}, {H::Shows, ""}}
+        << "가동";
     QTest::newRow("away: the next syllable cleared is kept too, nothing twice")
         << QList<H>{{H::Shows, "동"},  {H::KeyboardAway}, {H::Shows, ""},    {H::Shows, "", "동"},
                     {H::KeyboardBack}, {H::Shows, "ㄴ"},  {H::KeyboardAway}, {H::Shows, ""}}
         << "가동ㄴ";
+    QTest::newRow("the clear of a re-split answering a key, the keyboard gone (ibus, busy)")
+        << QList<H>{{H::Shows, "닫"},     {H::KeySent},     {H::KeyboardAway}, {H::Shows, ""},
+                    {H::Shows, "", "다"}, {H::Shows, "다"}, {H::KeyAnswered}}
+        << "가다";
 }
 
 void CompositionTest::aSyllableClearedAsTheKeyboardLeavesIsKept() {
@@ -256,24 +263,30 @@ void CompositionTest::aSyllableClearedAsTheKeyboardLeavesIsKept() {
     for (const Happening& happening : happenings) {
         switch (happening.what) {
         case Happening::KeyboardAway:
-            keyboardGoes(true);
+            keyboardLeaves();
             break;
-        case Happening::KeyboardBack:
-            keyboardGoes(false);
+        case Happening::KeyboardBack: // a leave stays counted
+            break;
+        case Happening::KeySent:
+            Composition::keyReleaseSent(0);
+            break;
+        case Happening::KeyAnswered:
+            // The release as Qt delivers it once the input method hands it back.
+            QTest::keyRelease(window->windowHandle(), Qt::Key_K);
             break;
         case Happening::Shows:
             sendToInputMethod(first, happening.preedit, happening.commit);
             break;
         }
     }
-    keyboardGoes(false);
+    Composition::countKeyboardLeavesWith(nullptr);
     QCOMPARE(first->text(), text);
 }
 
 // Without an X server nothing tells where the keyboard is (Wayland, or here offscreen): a
 // cleared syllable is gone, as the input method meant it.
 void CompositionTest::withoutTheXServersFocusAClearedSyllableIsGone() {
-    Composition::askWhereTheKeyboardIs(nullptr);
+    Composition::countKeyboardLeavesWith(nullptr);
     first->setText("가");
     sendToInputMethod(first, "동");
     sendToInputMethod(first, "");
@@ -294,9 +307,9 @@ void CompositionTest::eventsTheDropDownHandsOnAreTheBoxs() {
     sendToInputMethod(box->view(), "나");
     QVERIFY(Composition::composing(box));
     QCOMPARE(box->currentText(), QString());
-    keyboardGoes(true);
+    keyboardLeaves();
     sendToInputMethod(box->view(), "");
-    keyboardGoes(false);
+    Composition::countKeyboardLeavesWith(nullptr);
     QVERIFY(!Composition::composing(box));
     QCOMPARE(box->currentText(), QString("나동"));
     // Ended by the wheel's or a click's commit, its repeat through the list is dropped.
@@ -334,9 +347,9 @@ void CompositionTest::plainInputTurnsTheWorkAroundsOff() {
     readPlainInput();
     first->setText("가");
     sendToInputMethod(first, "동");
-    keyboardGoes(true);
+    keyboardLeaves();
     sendToInputMethod(first, "");
-    keyboardGoes(false);
+    Composition::countKeyboardLeavesWith(nullptr);
     sendToInputMethod(second, "동");
     Composition::end(second);
     sendToInputMethod(second, "", "동");

@@ -292,17 +292,27 @@ void KoreanInputTest::theContextMenuOpensOnAComposedSyllable() {
 
 // Another window clicked, Alt+Tab, the window minimised: Qt asks the input method to commit
 // as the window loses the focus. fcitx5 does so only as the window's focus object goes, after
-// the field has been told it lost the focus; without an input method nothing commits.
+// the field has been told it lost the focus; without an input method nothing commits. While a
+// key is still on its way to the input method, the syllable is the input method's to finish
+// or drop, as in plain Qt: the field still shows 동 being composed when the window is back,
+// and filing ends it there.
 void KoreanInputTest::composingWhenTheWindowLosesTheFocus_data() {
     QTest::addColumn<bool>("inputMethodCommitsLate");
-    QTest::newRow("fcitx5 commits after the field loses the focus") << true;
-    QTest::newRow("nothing commits") << false;
+    QTest::addColumn<bool>("keyUnanswered");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("fcitx5 commits after the field loses the focus") << true << false << "가동";
+    QTest::newRow("nothing commits") << false << false << "가동";
+    QTest::newRow("a key not answered yet, nothing commits") << false << true << "가";
 }
 
 void KoreanInputTest::composingWhenTheWindowLosesTheFocus() {
     QFETCH(bool, inputMethodCommitsLate);
+    QFETCH(bool, keyUnanswered);
+    QFETCH(QString, text);
     click(control<TEdit>(*form, "free-text box"));
     typeGadong();
+    if (keyUnanswered)
+        Composition::keyReleaseSent(0);
     QMetaObject::Connection late;
     if (inputMethodCommitsLate) {
         late = connect(qApp, &QGuiApplication::focusObjectChanged, this, [&](QObject* now) {
@@ -319,7 +329,9 @@ void KoreanInputTest::composingWhenTheWindowLosesTheFocus() {
     disconnect(late);
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QCOMPARE(control<TEdit>(*form, "free-text box")->text(), QString("가동"));
+    if (keyUnanswered)
+        QTest::keyRelease(form->windowHandle(), Qt::Key_D);
+    QCOMPARE(control<TEdit>(*form, "free-text box")->text(), text);
     click(control<TButton>(*form, "free-text file button"));
     QCOMPARE(entries(control<TListBox>(*form, "complaint record")), QStringList{"가동"});
 }

@@ -77,6 +77,7 @@ environment variable (CMake passes the built target's path).
 
 import atexit
 import ctypes
+import glob
 import os
 import re
 import shutil
@@ -107,6 +108,13 @@ _libc = ctypes.CDLL(None, use_errno=True)
 
 class Timeout(AssertionError):
     pass
+
+
+def qt_version():
+    """The Qt the programs run on, as (major, minor): the version its core library is named by
+    ((6, 4) on Debian 12, (6, 8) on Debian 13)."""
+    library = glob.glob("/usr/lib/*/libQt6Core.so.6.*")[0]
+    return tuple(int(n) for n in library.rsplit(".so.", 1)[1].split(".")[:2])
 
 
 def only_on_x11(reason):

@@ -4,18 +4,10 @@ another control or in another program; with ibus, fcitx5 and no input method. Th
 every row one line high, and the keys that move a list's caret select where it rests, also after
 a move. Each beside the same plain Qt control in plain_qt, on the same desktop."""
 
-import glob
 import os
 import unittest
 
 import outside
-
-
-def qt_version():
-    """The Qt the programs run on, as (major, minor): the version its core library is named by
-    ((6, 4) on Debian 12, (6, 8) on Debian 13)."""
-    library = glob.glob("/usr/lib/*/libQt6Core.so.6.*")[0]
-    return tuple(int(n) for n in library.rsplit(".so.", 1)[1].split(".")[:2])
 
 
 # Plain Qt's drop-down box (plain_qt) begins with the same two items as the building field.
@@ -89,7 +81,7 @@ class DropDownKeys(Beside):
     # Qt 6.8.2 picks the highlighted item on Alt+Down and F4 as well; Qt 6.4.2 does not. On
     # Wayland plain Qt 6.4.2's stays open on Alt+Down (a fault of its Wayland plugin, sway 1.7),
     # so there the program is held to this; on X11 it is compared with plain Qt itself.
-    PICKS_ON_CLOSE = qt_version() >= (6, 8)
+    PICKS_ON_CLOSE = outside.qt_version() >= (6, 8)
     PLAIN_QT_ON_X11 = {
         "alt+Down": [("closed", SECOND if PICKS_ON_CLOSE else FIRST)] * 2,
         "F4": [("closed", SECOND if PICKS_ON_CLOSE else FIRST)] * 2,
@@ -299,6 +291,29 @@ class DropDownsInARow:
         self.app.expect(lambda: self.app.value(edit), "7", "the free-text box after 7")
         for field, text in (("building field", "가동"), ("item field", "FL 32w 형광등")):
             self.assertEqual(self.app.value(self.app.control(field)), text, field)
+
+    def test_a_drop_down_opened_by_its_action_over_an_open_one_gives_the_keyboard_back(self):
+        """The room field's list open from the keyboard, the building field's opened over it
+        by its action, Esc until both are closed: the keys go to the room field again."""
+        edit = self.app.child(self.app.control("room field"), "text")
+        self.app.click(edit)
+        self.app.expect(lambda: self.app.is_focused(edit), True, "the room field focused")
+        self.desktop.keys("alt+Down")
+        for opened in ("room field", "building field"):
+            choices = self.app.child(self.app.control(opened), "list")
+            if opened == "building field":
+                self.app.do_action(self.app.control(opened), "ShowMenu")
+            self.app.expect(lambda: self.app.is_showing(choices), True, f"{opened}: shown")
+        # One Esc closes both with Qt 6.4.2, only the building field's with Qt 6.8.2.
+        for opened in ("building field", "room field"):
+            choices = self.app.child(self.app.control(opened), "list")
+            if self.app.is_showing(choices):
+                self.desktop.keys("Escape")
+            self.app.expect(lambda: self.app.is_showing(choices), False, f"{opened}: closed")
+        self.desktop.keys("7")
+        self.app.expect(lambda: self.app.value(edit), "7", "the room field after 7")
+        self.assertEqual(self.app.value(self.app.control("building field")), "가동",
+                         "the building field")
 
 
 class NoInputMethodDropDownTest(DropDownsInARow, DropDownKeys, outside.TestCase):

@@ -3,9 +3,12 @@ lists, Latin letters after a mode switch (the toggle key, or Esc where the engin
 Latin on it), clicks, Tab, the wheel over a focused choice field, pauses shorter and longer
 than the half second that groups a list's search, the context menu (right-click in a field,
 then Esc or Select All; in a list, which has none), a choice field's drop-down opened with
-Alt+Down, F4, its arrow or its ShowMenu action (a letter or a syllable typed in it, then
-Enter, Esc or a click elsewhere, which leave the field as it was unless Enter picked an item),
-typing in another program's window and coming back (a click or Alt+Tab), and filing with either 확 인.
+Alt+Down, F4, its arrow or its ShowMenu action (at times another field's opened over it by
+its action and closed with Esc; a letter or a syllable typed in it, then Enter, Esc or a click
+elsewhere, which leave the field as it was unless Enter picked an item), typing in another
+program's window and coming back (a click or Alt+Tab), another program's window clicked while
+the program is held up (at times given back before the program goes on), and filing with
+either 확 인.
 Typing is as people type: words of several syllables with Shift's double consonants and
 vowels, compound vowels, pairs of finals that split again as a vowel follows, BackSpace inside
 and after a syllable, keys 1 to 300 ms apart, at times while the Hangul engine's process is
@@ -87,6 +90,7 @@ FINAL_KEYS = [*"rsfaqdtgR", "T", "fr", "fa", "fq", "rt", "qt", "sg", "sw"]
 PACES = {"burst": (1, 5), "fast": (10, 60), "calm": (80, 150), "slow": (150, 300),
          "any": (1, 300)}
 HOLD_UP = (0.1, 0.5)  # seconds the engine is stopped for, in the steps that stop it
+BUSY_LEAVE = (0.2, 0.6)  # seconds the program is stopped for while another window is clicked
 # Syllables converted to Hanja: each has candidates in the engines' dictionary.
 HANJA_KEYS = [("g", "k", "s"), ("a", "k"), ("d", "k", "s"), ("e", "o"), ("g", "h", "k"),
               ("t", "j", "d"), ("t", "n"), ("w", "j", "s")]
@@ -574,6 +578,24 @@ class RandomSession:
         row = self.highlighted(choices)
         done = [f"{moved}{opening} on {name} ({'none' if row is None else repr(items[row])})"]
         rows = {row}
+        if rng.random() < 0.3:
+            # A screen reader opens another field's drop-down over this one; Esc closes it. Qt
+            # 6.4.2 closes both, and this one gives way without a pick; Qt 6.8.2 keeps it open.
+            second = rng.choice([field for field in CHOICE_FIELDS if field != name])
+            over = self.drop_down(second)
+            self.app.do_action(self.app.find("combo box", second), "ShowMenu")
+            outside.wait_until(lambda: self.app.is_showing(over),
+                               f"{second}'s drop-down to open over {name}'s")
+            self.desktop.keys("Escape")
+            if ESC_TURNS_LATIN[self.input_method]:
+                s.hangul = False
+            outside.wait_until(lambda: not self.app.is_showing(over),
+                               f"{second}'s drop-down to close on Esc")
+            done.append(f"ShowMenu on {second}, Esc")
+            if outside.qt_version() < (6, 8):
+                outside.wait_until(lambda: not self.app.is_showing(choices),
+                                   f"{name}'s drop-down to close with {second}'s")
+                return self.drop_down_closed(s, name, before, done)
         if rng.random() < 0.6:
             if s.hangul:
                 keys = KEYS[name][0]
@@ -608,20 +630,28 @@ class RandomSession:
                                 f"{name} after Enter picked")
             s.composing[name] = ""
             s.text[name] = shown
+            done.append(end)
         else:
-            # Closed without a pick, the field shows what it showed before the list opened:
-            # what was typed only searched the list, as in plain Qt's.
-            s.composing[name] = ""
-            s.composer = hangul.Composer()
-            s.text[name] = before
             if end == "Esc" and ESC_TURNS_LATIN[self.input_method]:
                 s.hangul = False
+            done.append(end)
+            return self.drop_down_closed(s, name, before, done)
+        return self.back_in_the_field(s, name, done)
+
+    def drop_down_closed(self, s, name, before, done):
+        """Closed without a pick, the field shows what it showed before the list opened: what
+        was typed only searched the list, as in plain Qt's."""
+        s.composing[name] = ""
+        s.composer = hangul.Composer()
+        s.text[name] = before
+        return self.back_in_the_field(s, name, done)
+
+    def back_in_the_field(self, s, name, done):
         # A click elsewhere only closes the drop-down: the field keeps the focus.
         outside.wait_until(lambda: self.app.is_focused(self.control(name)),
                            f"{name} focused after its drop-down closed")
         self.desktop.keys("End")  # ends a syllable still composed, as any key but a letter
         s.end_composing()
-        done.append(end)
         return ", ".join(done) + f": {s.text[name]!r}"
 
     def one_of(self, read, allowed, what):
@@ -708,6 +738,36 @@ class RandomSession:
         return (f"type {''.join(OTHER_KEYS)} in another window{shown}, Alt+Tab back to "
                 f"{s.focus}")
 
+    def step_busy_leave(self, s, rng):
+        """The program held up (a busy machine) while another program's window takes the
+        keyboard, and at times gives it back before the program goes on: the syllable being
+        composed stays in its control, and the keyboard comes back where it was."""
+        other = self.other_window()
+        window = self.desktop.windows(pid=self.app.process.pid)[0]
+        back = rng.random() < 0.5
+        seconds = round(rng.uniform(*BUSY_LEAVE), 2)
+
+        def leave():  # nothing may ask the held-up program over AT-SPI here
+            other.click(self.other_field)
+            outside.wait_until(lambda: self.active_window() != window,
+                               "the other window active")
+            if back:
+                self.desktop.activate(window)
+
+        self.desktop.held_up([self.app.process.pid], seconds, leave)
+        s.end_composing()
+        if not back:
+            outside.wait_until(lambda: other.is_focused(self.other_field),
+                               "the other window's field to take the focus")
+            self.desktop.activate(window)
+        outside.wait_until(lambda: self.app._has_state(self.app.window, "active"),
+                           "the program's window active again")
+        if s.focus not in (None, "other"):
+            outside.wait_until(lambda: self.app.is_focused(self.control(s.focus)),
+                               f"{s.focus} focused again")
+        return (f"another window clicked while the program is held up {seconds} s"
+                + (", and back before it goes on" if back else ", then back"))
+
     def step_file(self, s, rng):
         composed = rng.random() < 0.5
         button = self.app.control("file button" if composed else "free-text file button")
@@ -722,8 +782,8 @@ class RandomSession:
 
     STEPS = [(step_type, 6), (step_click, 3), (step_tab, 2), (step_pause, 2), (step_mode, 1),
              (step_escape, 1), (step_wheel, 1), (step_menu, 2), (step_drop_down, 2),
-             (step_other_window, 1), (step_file, 2), (step_hanja, 1), (step_hanja_click, 1),
-             (step_press, 1), (step_show_menu, 1), (step_set_focus, 1)]
+             (step_other_window, 1), (step_busy_leave, 1), (step_file, 2), (step_hanja, 1),
+             (step_hanja_click, 1), (step_press, 1), (step_show_menu, 1), (step_set_focus, 1)]
 
     # Checks -------------------------------------------------------------------------------
 

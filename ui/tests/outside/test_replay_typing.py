@@ -5,6 +5,8 @@ field (plain_qt) on the same desktop, with ibus and with fcitx5:
   desktop), keys 40 ms apart while the Hangul engine's process is held up, and keys 30 ms
   apart while the program itself is held up: the text must be what the keys spell, as in
   plain Qt, and a list's search must find what they spell;
+- keys typed into a program held up as another program's window takes the keyboard, and a
+  syllable composed as the keyboard leaves and comes back while the program is held up;
 - a Hanja candidate chosen from the keyboard, and (ibus) one clicked in Hanja mode, as the
   panel's candidate window does: the Hanja replaces the syllable;
 - a choice field's drop-down opened through its accessibility action while another program
@@ -41,6 +43,7 @@ SEQUENCES = [
 ]
 HOLD_UP = {"engine": 0.2, "program": 0.6}  # seconds
 MARK = "1"  # typed before and after the keys: once the last shows, every key before was handled
+END = "2"  # typed last where keys may have deleted a MARK
 
 # Keys the user types to convert a syllable with the keyboard (F9 is the Hanja key of both
 # engines; a number picks a candidate of the list), and the candidate they pick.
@@ -163,6 +166,77 @@ class ReplayTyping:
             self.desktop.keys_paced(*((key, pace) for key in "e k e h d".split()))
             self.app.expect(lambda: self.app.selected(pool), ["다동 1"],
                             f"{self.input_method}: work pool after 다동 typed {pace} ms apart")
+
+    def leave_busy(self, app, field, other, other_field, before, held_keys, back_held=False):
+        """Types the keys before into the field, then, the program held up, the held keys and
+        a click in the other program's field; back by the window manager (while still held
+        up when back_held), END is typed at the end. Returns what the field reads once END
+        shows, without the MARKs and END."""
+        self.start_in(app, field)
+        self.desktop.keys(MARK, *before.split())
+        if before:
+            app.expect(self.desktop.composing, hangul.spell(before.split())[-1],
+                       f"{app.name}: composing")
+        window = self.window_of(app)
+
+        def send():
+            if held_keys:
+                self.desktop.keys_paced(*((key, CALM) for key in held_keys.split()))
+            other.click(other_field)
+            outside.wait_until(lambda: self.desktop.active_window() != window,
+                               f"{other.name}'s window active")
+            if back_held:
+                self.desktop.activate(window)
+
+        self.desktop.held_up([app.process.pid], HOLD_UP["program"], send)
+        if not back_held:
+            outside.wait_until(lambda: other.is_focused(other_field), f"{other.name}'s field")
+            self.desktop.activate(window)
+        outside.wait_until(lambda: app.is_focused(field), f"{app.name}'s field again")
+        self.desktop.keys("End", END)
+        read = [None]
+
+        def ended():
+            read[0] = app.value(field)
+            return read[0].endswith(END) and not self.desktop.composing()
+
+        outside.wait_until(ended, f"{app.name}'s field to end with {END}")
+        return read[0].replace(MARK, "").replace(END, "")
+
+    @ON_X11_ONLY
+    def test_keys_typed_into_a_busy_program_as_another_window_takes_the_keyboard(self):
+        """The program held up while keys are typed into it, then another program's field
+        clicked: once the window is back the field holds what the keys spelled, where the
+        input method had them before it saw the other window take the keyboard."""
+        cases = [
+            # The input method answers the keys after the click: ibus re-splits 닫 into 다
+            # with 다 composing (the program once kept the 닫 too: 닫다닫다동).
+            ("", "e k e k e h d", hangul.spell("e k e k e h d".split())),
+            # The input method ends 동 as the other window takes the keyboard, before the
+            # program hands it the Backspaces, and hands them back: they delete 동, 가 and a
+            # MARK, in plain Qt too (ibus 1.5.27 and fcitx5 5.0.21). Plain Qt decides.
+            ("r k e h d", "BackSpace BackSpace BackSpace", None),
+        ]
+        for before, held_keys, expected in cases:
+            plain = self.leave_busy(self.plain, self.plain_field, self.app, self.free, before,
+                                    held_keys)
+            ours = self.leave_busy(self.app, self.free, self.plain, self.plain_field, before,
+                                   held_keys)
+            self.assertEqual(ours, plain if expected is None else expected,
+                             f"{self.input_method}: {before} then, held up, {held_keys} and a "
+                             f"click in another window (plain Qt's field read {plain!r})")
+
+    def test_a_syllable_survives_the_keyboard_leaving_and_coming_back_to_a_busy_program(self):
+        """가 typed, 동 composed; the program held up while another program's window takes the
+        keyboard and gives it back: the field holds 가동. The input method clears 동 as the
+        keyboard leaves, and plain Qt takes the clear for a deletion (it reads 가 with ibus and
+        fcitx5 on X11, ibus on sway)."""
+        plain = self.leave_busy(self.plain, self.plain_field, self.app, self.free, "r k e h d",
+                                "", back_held=True)
+        ours = self.leave_busy(self.app, self.free, self.plain, self.plain_field, "r k e h d", "",
+                               back_held=True)
+        self.assertEqual(ours, "가동", f"{self.input_method}: the free-text box (plain Qt's "
+                                      f"field read {plain!r})")
 
     def pick_hanja_with_keys(self, keys, number, index):
         candidate = hangul.hanja(hangul.spell(keys))[index]
