@@ -270,6 +270,15 @@ class DropDownsInARow:
     """Drop-downs opened one after another by their action while the keyboard is in the
     free-text box give it back there once closed, however many opened, on every session."""
 
+    def close_with_esc(self, top, below):
+        """Esc closes the top drop-down; with Qt 6.4.2 the one below closes with it, with Qt
+        6.8.2 it stays open for a second Esc."""
+        for opened in (top, below):
+            choices = self.app.child(self.app.control(opened), "list")
+            if self.app.is_showing(choices):
+                self.desktop.keys("Escape")
+            self.app.expect(lambda: self.app.is_showing(choices), False, f"{opened}: closed")
+
     def test_two_drop_downs_opened_by_their_action_give_the_keyboard_back(self):
         edit = self.app.control("free-text box")
         self.app.click(edit)  # which empties it
@@ -279,13 +288,7 @@ class DropDownsInARow:
             choices = self.app.child(self.app.control(opened), "list")
             self.app.do_action(self.app.control(opened), "ShowMenu")
             self.app.expect(lambda: self.app.is_showing(choices), True, f"{opened}: shown")
-        # Esc closes the item field's list; with Qt 6.4.2 the building field's closes with it,
-        # with Qt 6.8.2 it stays open for a second Esc.
-        for opened in ("item field", "building field"):
-            choices = self.app.child(self.app.control(opened), "list")
-            if self.app.is_showing(choices):
-                self.desktop.keys("Escape")
-            self.app.expect(lambda: self.app.is_showing(choices), False, f"{opened}: closed")
+        self.close_with_esc("item field", "building field")
         self.app.expect(lambda: self.app.is_focused(edit), True, "the free-text box focused")
         self.desktop.keys("7")
         self.app.expect(lambda: self.app.value(edit), "7", "the free-text box after 7")
@@ -304,12 +307,7 @@ class DropDownsInARow:
             if opened == "building field":
                 self.app.do_action(self.app.control(opened), "ShowMenu")
             self.app.expect(lambda: self.app.is_showing(choices), True, f"{opened}: shown")
-        # One Esc closes both with Qt 6.4.2, only the building field's with Qt 6.8.2.
-        for opened in ("building field", "room field"):
-            choices = self.app.child(self.app.control(opened), "list")
-            if self.app.is_showing(choices):
-                self.desktop.keys("Escape")
-            self.app.expect(lambda: self.app.is_showing(choices), False, f"{opened}: closed")
+        self.close_with_esc("building field", "room field")
         self.desktop.keys("7")
         self.app.expect(lambda: self.app.value(edit), "7", "the room field after 7")
         self.assertEqual(self.app.value(self.app.control("building field")), "가동",
