@@ -46,7 +46,10 @@ private:
 class KeyboardLoan {
 public:
     static void lend(QWidget* holder, QComboBox* box) {
-        if (open_ == 0 && !waitingForAnother_) {
+        // A loan waiting for a drop-down it was lent over goes on; one whose wait ended
+        // without a drop-down closing (a menu was the popup left open) is done.
+        if (open_ == 0 && !(waitingForAnother_ && QApplication::activePopupWidget())) {
+            waitingForAnother_ = false;
             lender_ = holder;
             boxes_.clear();
         }
@@ -56,9 +59,10 @@ public:
 
     // Gives the keyboard back once no lent drop-down is open, unless something other than the
     // boxes took it meanwhile (the focus is then in the box or in another's open list). Lent
-    // over another open drop-down, it is given back once that one has closed too: given back
-    // before, the keyboard ended in the box lent to (the room field's list open, the building
-    // field's opened over it by its action, one Esc closing both: Qt 6.4.2, sway 1.7).
+    // over another open drop-down, it is given back again once that one has closed too: Qt
+    // then moved it to the box lent to (the room field's list open, the building field's
+    // opened over it by its action, one Esc closing both: Qt 6.4.2, sway 1.7), and Qt 6.8.2,
+    // where the one below stays open, hands the keys to the box that has it.
     static void dropDownClosed(QComboBox* box) {
         if (open_ > 0 && boxes_.contains(box))
             --open_;
@@ -66,15 +70,15 @@ public:
             return;
         if (open_ > 0)
             return;
-        waitingForAnother_ = QApplication::activePopupWidget() != nullptr;
-        if (waitingForAnother_)
-            return;
         QWidget* now = QApplication::focusWidget();
         const bool stillLent = !now || std::any_of(boxes_.cbegin(), boxes_.cend(), [now](auto b) {
             return b && (b == now || b->isAncestorOf(now) || b->view() == now);
         });
         if (stillLent && lender_)
             lender_->setFocus(Qt::PopupFocusReason);
+        waitingForAnother_ = QApplication::activePopupWidget() != nullptr;
+        if (waitingForAnother_)
+            return;
         lender_ = nullptr;
         boxes_.clear();
     }

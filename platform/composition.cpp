@@ -52,7 +52,7 @@ void Composition::countKeyboardLeavesWith(int (*leaves)(bool sync)) {
 Composition::Composition(QObject* application) : QObject(application) {
     theOne = this;
     application->installEventFilter(this);
-    watchKeyReleases(keyReleaseSent);
+    watchKeys(keySent);
 }
 
 Composition::~Composition() {
@@ -72,21 +72,24 @@ bool Composition::endsSyllable() {
     return theOne && theOne->endsSyllable_;
 }
 
-// ibus-hangul and fcitx5-hangul act on presses only, so ibus and fcitx5 hand every release
-// back, in the order sent, and Qt delivers it to our window (Qt 6.4.2, ibus 1.5.27, fcitx5
-// 5.0.21, X11). A release that comes back also answers every one sent before it: one an input
-// method keeps (a switch key of its own) is forgotten there.
-void Composition::keyReleaseSent(quint32 keycode) {
+// The input methods answer keys in the order sent: a press with the text it shows or commits,
+// or by handing it back; ibus-hangul and fcitx5-hangul act on presses only, so every release
+// comes back, to our window (Qt 6.4.2, ibus 1.5.27, fcitx5 5.0.21, X11 and sway 1.7). Each
+// input method event answers the oldest press out (a re-split answers one press with three
+// events, so that count errs towards answered); a key that comes back answers every key sent
+// before it, so that one an input method keeps (a switch key of its own) is forgotten there.
+void Composition::keySent(quint32 keycode, bool press) {
     if (!theOne)
         return;
     auto& unanswered = theOne->unanswered_;
-    unanswered.push_back(keycode);
+    unanswered.push_back({keycode, press});
     if (unanswered.size() > 256)
         unanswered.pop_front();
 }
 
 bool Composition::keysUnanswered() {
-    return theOne && !theOne->unanswered_.empty();
+    return theOne && std::any_of(theOne->unanswered_.begin(), theOne->unanswered_.end(),
+                                 [](const SentKey& key) { return key.press; });
 }
 
 bool Composition::awaitingRepeat() {
@@ -117,12 +120,14 @@ bool Composition::awaitingRepeat() {
 bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress)
         pressed(receiver);
-    if (event->type() == QEvent::KeyPress && passedInputMethod(receiver))
+    if (event->type() == QEvent::KeyPress && passedInputMethod(receiver)) {
         ended_.clear();
+        answered({static_cast<const QKeyEvent*>(event)->nativeScanCode(), true});
+    }
     // Qt hands the window a release the input method passed on, spontaneous or not (ibus
     // hands those of keys typed into a list as its own events, Qt 6.4.2).
     if (event->type() == QEvent::KeyRelease && receiver->isWindowType())
-        answered(static_cast<const QKeyEvent*>(event)->nativeScanCode());
+        answered({static_cast<const QKeyEvent*>(event)->nativeScanCode(), false});
     if (event->type() != QEvent::InputMethod)
         return false;
     const auto& input = *static_cast<const QInputMethodEvent*>(event);
@@ -149,12 +154,15 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     // sway 1.7, program held up 0.6 s).
     if (there && !shown_.isEmpty() && commit.isEmpty() && preedit.isEmpty() &&
         inputFixOn(InputFix::Away) && !keysUnanswered() &&
-        leavesOfTheKeyboard(true) != leavesWhenShown_) {
+        leavesOfTheKeyboard(true) > leavesWhenShown_) {
         QInputMethodEvent kept;
         kept.setCommitString(shown_);
         QCoreApplication::sendEvent(receiver, &kept);
         return true;
     }
+    answeredByInputMethod();
+    // A leave not yet read as the syllable shows only makes the count grow later if it was
+    // real: one into our own popup is taken back.
     if (!preedit.isEmpty())
         leavesWhenShown_ = leavesOfTheKeyboard(false);
     if (commitOnly && !commit.isEmpty() && there && commit == shown_)
@@ -167,11 +175,21 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     return false;
 }
 
-void Composition::answered(quint32 keycode) {
+void Composition::answered(SentKey key) {
     catchUpWithKeys();
-    const auto back = std::find(unanswered_.begin(), unanswered_.end(), keycode);
+    const auto back = std::find_if(unanswered_.begin(), unanswered_.end(), [key](SentKey sent) {
+        return sent.keycode == key.keycode && sent.press == key.press;
+    });
     if (back != unanswered_.end())
         unanswered_.erase(unanswered_.begin(), back + 1);
+}
+
+void Composition::answeredByInputMethod() {
+    catchUpWithKeys();
+    const auto press = std::find_if(unanswered_.begin(), unanswered_.end(),
+                                    [](SentKey sent) { return sent.press; });
+    if (press != unanswered_.end())
+        unanswered_.erase(unanswered_.begin(), press + 1);
 }
 
 void Composition::focusLost(QWidget* control, const QFocusEvent* event) {

@@ -31,8 +31,8 @@ class QWidget;
 //
 // Qt asks the input method to commit when the focus moves within the window; where none does
 // (or none is running), the syllable is committed here, so a click on a button never loses it.
-// A key is answered once its release has come back out of the input method: until then the
-// syllable on show may still change, and it is the input method's to finish or drop.
+// While a key sent to the input method is not answered, the syllable on show may still change,
+// and it is the input method's to finish or drop.
 // Events a control hands on to another that shows its text (an open drop-down's list to its
 // box) are recorded as the other's.
 class Composition : public QObject {
@@ -65,10 +65,10 @@ public:
     // How many times the keyboard has left our windows: by default the display server (X11 or
     // Wayland) tells (keyboardLeaves()); tests answer for it. Null restores the default.
     static void countKeyboardLeavesWith(int (*leaves)(bool sync));
-    // The display server sent a key's release to one of our windows (its native scan code);
-    // Qt hands it to the input method next.
-    static void keyReleaseSent(quint32 keycode);
-    // Whether a key release sent has not come out of the input method yet.
+    // The display server sent a key's press or release to one of our windows (its native scan
+    // code); Qt hands it to the input method next.
+    static void keySent(quint32 keycode, bool press);
+    // Whether a key press sent has not been answered by the input method yet.
     static bool keysUnanswered();
 
 protected:
@@ -77,13 +77,18 @@ protected:
 private:
     static void commitIn(QWidget* control);
     void pressed(QObject* receiver);
-    void answered(quint32 keycode);
+    struct SentKey {
+        quint32 keycode;
+        bool press;
+    };
+    void answered(SentKey key);
+    void answeredByInputMethod();
 
     QPointer<QObject> in_; // the receiver of the last input method event
     QString shown_;        // the syllable in_ shows as being composed
     bool unended_ = false; // a syllable composed in in_ is not committed yet
     bool endsSyllable_ = false;
     QString ended_;                  // a composition just ended with this commit
-    std::deque<quint32> unanswered_; // releases sent, oldest first, not back yet
+    std::deque<SentKey> unanswered_; // keys sent, oldest first, not answered yet
     int leavesWhenShown_ = 0;        // the keyboard's leaves as shown_ last showed
 };

@@ -14,12 +14,12 @@ int keyboardLeaves(bool sync) {
     return 0;
 }
 
-void watchKeyReleases(void (*sent)(quint32 keycode)) {
+void watchKeys(void (*sent)(quint32 keycode, bool press)) {
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb"))
-        x11WatchKeyReleases(sent);
+        x11WatchKeys(sent);
     else if (platform.startsWith(QLatin1String("wayland")))
-        waylandWatchKeyReleases(sent);
+        waylandWatchKeys(sent);
 }
 
 void catchUpWithKeys() {

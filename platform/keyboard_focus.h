@@ -2,17 +2,20 @@
 
 #include <QtGlobal>
 
-// How many times the desktop's keyboard focus has left our windows since the program started.
-// The display server is asked, not our own event queue: a program that was busy sees an input
-// method's answer before the focus events that came first (measured: program held up 0.6 s,
-// Qt 6.4.2; ibus 1.5.27 and fcitx5 5.0.21 on X11, ibus 1.5.27 on sway 1.7). With sync, a round
-// trip first, so that every leave the display server has sent is counted. Always 0 on any
-// other platform (offscreen, or a display server that does not answer).
+// How many times the desktop's keyboard focus has left our windows for another program's (or
+// for none) since the program started: it grows as the keyboard leaves, and a leave straight
+// into another surface of ours (a drop-down's popup on Wayland) is taken back. The display
+// server is asked, not our own event queue: a program that was busy sees an input method's
+// answer before the focus events that came first (measured: program held up 0.6 s, Qt 6.4.2;
+// ibus 1.5.27 and fcitx5 5.0.21 on X11, ibus 1.5.27 on sway 1.7). With sync, a round trip
+// first, so that every leave the display server has sent is counted. Always 0 on any other
+// platform (offscreen, or a display server that does not answer).
 int keyboardLeaves(bool sync);
 
-// Reports each key release the display server sends to a window of ours, with its key code as
-// QKeyEvent::nativeScanCode() gives it, in the order sent: on X11 before Qt hands the key to
-// the input method, on Wayland by the time catchUpWithKeys() returns. Nothing elsewhere.
-void watchKeyReleases(void (*sent)(quint32 keycode));
-// Reports the releases the display server has sent so far (Wayland; nothing to do on X11).
+// Reports each key press and release the display server sends to a window of ours, with its
+// key code as QKeyEvent::nativeScanCode() gives it, in the order sent: on X11 before Qt hands
+// the key to the input method, on Wayland by the time catchUpWithKeys() returns. Nothing
+// elsewhere.
+void watchKeys(void (*sent)(quint32 keycode, bool press));
+// Reports the keys the display server has sent so far (Wayland; nothing to do on X11).
 void catchUpWithKeys();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 #include <wayland-client.h>
@@ -37,18 +38,20 @@ public:
     explicit Keyboards(wl_display* display);
     ~Keyboards() override;
 
-    // How many times a keyboard has left one of our surfaces, after a round trip with sync.
+    // How many times a keyboard has gone from our surfaces to another program's (or to none),
+    // after a round trip with sync.
     int leaves(bool sync);
     // Runs the handlers of the events read so far.
     void catchUp();
 
-    void (*released)(quint32 keycode) = nullptr;
+    void (*sent)(quint32 keycode, bool press) = nullptr;
 
 private:
     struct Seat {
         Keyboards* keyboards;
         wl_seat* seat;
         wl_keyboard* keyboard = nullptr;
+        std::optional<uint32_t> leftAt; // the serial of a leave no enter has followed yet
     };
 
     static void global(void* data, wl_registry* registry, uint32_t name, const char* interface,
@@ -57,15 +60,24 @@ private:
     static void capabilities(void* data, wl_seat* seat, uint32_t capabilities);
     static void seatName(void*, wl_seat*, const char*) {}
     static void keymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
-    static void enter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
-    static void leave(void* data, wl_keyboard*, uint32_t, wl_surface*) {
-        ++static_cast<Seat*>(data)->keyboards->leaves_;
+    // A leave followed at once by an enter (the next serial) moved the keyboard between our
+    // own surfaces, as to and from a drop-down's popup; another program's surface taking it in
+    // between took a serial of its own (the compositor numbers every enter and leave on the
+    // display: wlroots, mutter and KWin).
+    static void enter(void* data, wl_keyboard*, uint32_t serial, wl_surface*, wl_array*) {
+        auto* seat = static_cast<Seat*>(data);
+        if (seat->leftAt && serial != *seat->leftAt + 1)
+            ++seat->keyboards->leaves_;
+        seat->leftAt.reset();
+    }
+    static void leave(void* data, wl_keyboard*, uint32_t serial, wl_surface*) {
+        static_cast<Seat*>(data)->leftAt = serial;
     }
     static void key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
         auto* keyboards = static_cast<Seat*>(data)->keyboards;
         // An evdev code; X's key codes, which Qt reports, are 8 more.
-        if (state == WL_KEYBOARD_KEY_STATE_RELEASED && keyboards->released)
-            keyboards->released(key + 8);
+        if (keyboards->sent)
+            keyboards->sent(key + 8, state == WL_KEYBOARD_KEY_STATE_PRESSED);
     }
     static void modifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
     static void repeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
@@ -116,7 +128,7 @@ void Keyboards::global(void* data, wl_registry* registry, uint32_t name, const c
     auto* self = static_cast<Keyboards*>(data);
     auto* seat = static_cast<wl_seat*>(
         wl_registry_bind(registry, name, &wl_seat_interface, std::min<uint32_t>(version, 5)));
-    self->seats_.push_back(std::make_unique<Seat>(Seat{self, seat}));
+    self->seats_.push_back(std::make_unique<Seat>(Seat{self, seat, nullptr, std::nullopt}));
     wl_seat_add_listener(seat, &seatListener, self->seats_.back().get());
 }
 
@@ -136,7 +148,9 @@ int Keyboards::leaves(bool sync) {
     if (sync && !broken_)
         broken_ = wl_display_roundtrip_queue(display_, queue_) < 0;
     catchUp();
-    return leaves_;
+    const auto away = std::count_if(seats_.begin(), seats_.end(),
+                                    [](const auto& seat) { return seat->leftAt.has_value(); });
+    return leaves_ + static_cast<int>(away);
 }
 
 void Keyboards::catchUp() {
@@ -161,9 +175,9 @@ int waylandKeyboardLeaves(bool sync) {
     return all ? all->leaves(sync) : 0;
 }
 
-void waylandWatchKeyReleases(void (*sent)(quint32 keycode)) {
+void waylandWatchKeys(void (*sent)(quint32 keycode, bool press)) {
     if (Keyboards* all = theKeyboards())
-        all->released = sent;
+        all->sent = sent;
 }
 
 void waylandCatchUpWithKeys() {

@@ -4,7 +4,7 @@
 
 // How many times the keyboard has left our surfaces (see keyboardLeaves()).
 int waylandKeyboardLeaves(bool sync);
-// Reports each key release the compositor sends to a surface of ours, at the next
+// Reports each key press and release the compositor sends to a surface of ours, at the next
 // waylandCatchUpWithKeys() or as the program goes idle.
-void waylandWatchKeyReleases(void (*sent)(quint32 keycode));
+void waylandWatchKeys(void (*sent)(quint32 keycode, bool press));
 void waylandCatchUpWithKeys();

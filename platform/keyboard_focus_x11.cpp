@@ -20,30 +20,32 @@ bool ours(xcb_window_t window) {
 
 // Sees the X server's events before Qt handles them, and so before Qt hands a key to the
 // input method.
-class KeyReleases : public QAbstractNativeEventFilter {
+class Keys : public QAbstractNativeEventFilter {
 public:
-    explicit KeyReleases(void (*sent)(quint32)) : sent_(sent) {}
+    explicit Keys(void (*sent)(quint32, bool)) : sent_(sent) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if (type == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_KEY_RELEASE) {
-            const auto* release = static_cast<const xcb_key_release_event_t*>(message);
-            if (ours(release->event))
-                sent_(release->detail);
+        const int kind = event->response_type & 0x7f;
+        if (type == "xcb_generic_event_t" && (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE)) {
+            // A release has the same layout.
+            const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+            if (ours(key->event))
+                sent_(key->detail, kind == XCB_KEY_PRESS);
         }
         return false;
     }
 
 private:
-    void (*sent_)(quint32);
+    void (*sent_)(quint32, bool);
 };
 
 } // namespace
 
-void x11WatchKeyReleases(void (*sent)(quint32 keycode)) {
-    static KeyReleases* filter = nullptr;
+void x11WatchKeys(void (*sent)(quint32 keycode, bool press)) {
+    static Keys* filter = nullptr;
     if (!filter) {
-        filter = new KeyReleases(sent);
+        filter = new Keys(sent);
         QCoreApplication::instance()->installNativeEventFilter(filter);
     }
 }

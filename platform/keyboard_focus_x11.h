@@ -4,5 +4,5 @@
 
 // How many times the keyboard focus has left our windows (see keyboardLeaves()).
 int x11KeyboardLeaves(bool sync);
-// Reports each key release the X server sends to a window of ours, as Qt reads it.
-void x11WatchKeyReleases(void (*sent)(quint32 keycode));
+// Reports each key press and release the X server sends to a window of ours, as Qt reads it.
+void x11WatchKeys(void (*sent)(quint32 keycode, bool press));

@@ -268,7 +268,8 @@ void CompositionTest::aSyllableClearedAsTheKeyboardLeavesIsKept() {
         case Happening::KeyboardBack: // a leave stays counted
             break;
         case Happening::KeySent:
-            Composition::keyReleaseSent(0);
+            Composition::keySent(0, true);
+            Composition::keySent(0, false);
             break;
         case Happening::KeyAnswered:
             // The release as Qt delivers it once the input method hands it back.

@@ -311,8 +311,10 @@ void KoreanInputTest::composingWhenTheWindowLosesTheFocus() {
     QFETCH(QString, text);
     click(control<TEdit>(*form, "free-text box"));
     typeGadong();
-    if (keyUnanswered)
-        Composition::keyReleaseSent(0);
+    if (keyUnanswered) {
+        Composition::keySent(0, true);
+        Composition::keySent(0, false);
+    }
     QMetaObject::Connection late;
     if (inputMethodCommitsLate) {
         late = connect(qApp, &QGuiApplication::focusObjectChanged, this, [&](QObject* now) {
