@@ -58,23 +58,39 @@ public:
     }
 
     // Gives the keyboard back once no lent drop-down is open, unless something other than the
-    // boxes took it meanwhile (the focus is then in the box or in another's open list). Lent
-    // over another open drop-down, it is given back again once that one has closed too: Qt
-    // then moved it to the box lent to (the room field's list open, the building field's
-    // opened over it by its action, one Esc closing both: Qt 6.4.2, sway 1.7), and Qt 6.8.2,
-    // where the one below stays open, hands the keys to the box that has it.
+    // boxes took it meanwhile (the focus is then in the box or in another's open list); until
+    // then the box whose drop-down is open below has it: Qt 6.8.2 closes one drop-down an Esc,
+    // and the keys went to the box whose list had closed (fcitx5 composed 나 there, sway 1.10).
+    // Lent over another open drop-down, it is given back at once and again once that one has
+    // closed too: Qt then moved it to the box lent to (the room field's list open, the
+    // building field's opened over it by its action, one Esc closing both: Qt 6.4.2, sway 1.7).
     static void dropDownClosed(QComboBox* box) {
         if (open_ > 0 && boxes_.contains(box))
             --open_;
         else if (!waitingForAnother_)
             return;
-        if (open_ > 0)
+        const auto lent = [](const QWidget* now) {
+            return !now || std::any_of(boxes_.cbegin(), boxes_.cend(), [now](auto b) {
+                return b && (b == now || b->isAncestorOf(now) || b->view() == now);
+            });
+        };
+        // The form's own focus widget counts too: while a drop-down is open on Wayland the
+        // form stays the focus window, and the keys and the input method's text go to that
+        // widget, not to the open list Qt reports as focused (Qt 6.8.2, sway 1.10).
+        const bool keysLent = lent(QApplication::focusWidget()) ||
+                              (lender_ && lent(lender_->window()->focusWidget()));
+        if (open_ > 0) {
+            // A lent drop-down below is still open (Qt 6.8.2 closes one a time): it takes them.
+            for (auto it = boxes_.crbegin(); it != boxes_.crend(); ++it) {
+                if (*it && (*it)->view()->isVisible()) {
+                    if (keysLent)
+                        (*it)->setFocus(Qt::PopupFocusReason);
+                    break;
+                }
+            }
             return;
-        QWidget* now = QApplication::focusWidget();
-        const bool stillLent = !now || std::any_of(boxes_.cbegin(), boxes_.cend(), [now](auto b) {
-            return b && (b == now || b->isAncestorOf(now) || b->view() == now);
-        });
-        if (stillLent && lender_)
+        }
+        if (keysLent && lender_)
             lender_->setFocus(Qt::PopupFocusReason);
         waitingForAnother_ = QApplication::activePopupWidget() != nullptr;
         if (waitingForAnother_)

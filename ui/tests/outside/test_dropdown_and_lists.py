@@ -272,10 +272,14 @@ class DropDownsInARow:
 
     def close_with_esc(self, top, below):
         """Esc closes the top drop-down; with Qt 6.4.2 the one below closes with it, with Qt
-        6.8.2 it stays open for a second Esc."""
+        6.8.2 it stays open for a second Esc, and what is typed into it (나, or 8 with no input
+        method) only searches it: fcitx5 once composed 나 in the field whose drop-down had
+        closed (sway 1.10)."""
         for opened in (top, below):
             choices = self.app.child(self.app.control(opened), "list")
             if self.app.is_showing(choices):
+                if opened == below:
+                    self.desktop.keys(*(("s", "k") if self.input_method else ("8",)))
                 self.desktop.keys("Escape")
             self.app.expect(lambda: self.app.is_showing(choices), False, f"{opened}: closed")
 
