@@ -5,6 +5,7 @@ every row one line high, and the keys that move a list's caret select where it r
 a move. Each beside the same plain Qt control in plain_qt, on the same desktop."""
 
 import os
+import sys
 import unittest
 
 import outside
@@ -154,7 +155,8 @@ class KoreanOverTheFieldsText:
             self.desktop.keys(how)
 
     def korean_round(self, name, app, field, how, close):
-        """Opens the list over 가동, types 나 and closes it with the key; the field's text."""
+        """Opens the list over 가동, types 나 and closes it with the key; the field's text, or
+        None where plain Qt's input method never reached its open list."""
         text, choices = app.child(field, "text"), app.child(field, "list")
         if self.input_method == "ibus":
             # Esc turned ibus-hangul to Latin in the round before.
@@ -184,12 +186,17 @@ class KoreanOverTheFieldsText:
                     lambda: self.fcitx5_focus("plain_qt") not in (None, self.plain_window_context),
                     "fcitx5 to focus plain Qt's open drop-down")
             except outside.Timeout:
-                # Seen once in the Debian 13 root beside two busy processes: what fcitx5 held.
+                # fcitx5's Qt module focuses a new window's context only if that window still
+                # has the focus when fcitx5 answers its creation; under load it may not
+                # (fcitx5-qt 5.0.16, seen on Debian 12 and 13 beside busy processes). Plain Qt
+                # then takes Latin letters, which measures nothing: the round is left out.
                 contexts = self.desktop.input_method.input_contexts(self.desktop)
-                raise AssertionError(
-                    f"opened by {how}: fcitx5 never focused plain Qt's open drop-down (the "
-                    f"window's context {self.plain_window_context}); its contexts:\n{contexts}"
-                ) from None
+                print(f"\n{name}, opened by {how}: fcitx5 never focused the open drop-down "
+                      f"(the window's context {self.plain_window_context}), so plain Qt's "
+                      f"round is not measured; fcitx5's contexts:\n{contexts}", file=sys.stderr)
+                self.desktop.keys("Escape")
+                app.expect(lambda: app.is_showing(choices), False, f"{name}: closed by Esc")
+                return None
         self.desktop.keys("s", "k")
         app.expect(self.desktop.composing, "나", f"{name}, {self.input_method}: composing")
         self.desktop.keys(close)
@@ -211,7 +218,8 @@ class KoreanOverTheFieldsText:
             for close, expected in self.CLOSINGS:
                 for name, app, field, _ in programs:
                     seen = self.korean_round(name, app, field, how, close)
-                    self.assertEqual(seen, expected, f"{name}: opened by {how}, 나, {close}")
+                    if seen is not None:
+                        self.assertEqual(seen, expected, f"{name}: opened by {how}, 나, {close}")
 
 
 class ActionWhileTypingElsewhere:

@@ -730,13 +730,18 @@ class RandomSession:
             return (f"type {''.join(OTHER_KEYS)} in another window{shown}, "
                     f"{self.step_click(s, rng)}")
         self.desktop.keys("alt+Tab")
-        outside.wait_until(lambda: self.app._has_state(self.app.window, "active"),
-                           "the program's window active after Alt+Tab")
-        if s.focus not in (None, "other"):
-            outside.wait_until(lambda: self.app.is_focused(self.control(s.focus)),
-                               f"{s.focus} focused again after Alt+Tab")
+        self.back_in_the_window(s, "after Alt+Tab")
         return (f"type {''.join(OTHER_KEYS)} in another window{shown}, Alt+Tab back to "
                 f"{s.focus}")
+
+    def back_in_the_window(self, s, when):
+        """Waits for the program's window to be active and the control the session's keyboard
+        was in to have the focus again."""
+        outside.wait_until(lambda: self.app._has_state(self.app.window, "active"),
+                           f"the program's window active {when}")
+        if s.focus not in (None, "other"):
+            outside.wait_until(lambda: self.app.is_focused(self.control(s.focus)),
+                               f"{s.focus} focused {when}")
 
     def step_busy_leave(self, s, rng):
         """The program held up (a busy machine) while another program's window takes the
@@ -760,11 +765,7 @@ class RandomSession:
             outside.wait_until(lambda: other.is_focused(self.other_field),
                                "the other window's field to take the focus")
             self.desktop.activate(window)
-        outside.wait_until(lambda: self.app._has_state(self.app.window, "active"),
-                           "the program's window active again")
-        if s.focus not in (None, "other"):
-            outside.wait_until(lambda: self.app.is_focused(self.control(s.focus)),
-                               f"{s.focus} focused again")
+        self.back_in_the_window(s, "again")
         return (f"another window clicked while the program is held up {seconds} s"
                 + (", and back before it goes on" if back else ", then back"))
 
