@@ -1,7 +1,6 @@
 #include "button.h"
 
 #include "composition.h"
-#include "input_fixes.h"
 
 #include <QKeyEvent>
 
@@ -29,10 +28,8 @@ template <class Handler> void asSpace(QKeyEvent* event, Handler handle) {
 // after pressed (Qt 6.4.2; Qt 6.8's QAbstractButton reads the same). Without this, an AT-SPI
 // Press with 동 composed filed 다 and left 다동 in the field (ibus 1.5.27, fcitx5 5.0.21).
 TButton::TButton(QWidget* parent) : QPushButton(parent) {
-    connect(this, &QAbstractButton::pressed, this, [] {
-        if (inputFixOn(InputFix::Button))
-            Composition::endAny();
-    });
+    connect(this, &QAbstractButton::pressed, this,
+            [] { Composition::report(nullptr, Happened::ButtonPressed); });
 }
 
 void TButton::keyPressEvent(QKeyEvent* event) {

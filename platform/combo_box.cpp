@@ -154,7 +154,7 @@ void TComboBox::showPopup() {
     // A syllable still composed in the field ends there first, as a key that opens the list
     // ends it (an accessibility action or the arrow opened it while composing: ㄲ was
     // committed after the list opened, over the field's selected text).
-    Composition::end(this);
+    Composition::report(this, Happened::DropDownOpened);
     // What the field shows before its list opens: what is typed into the open list only
     // searches it, as in plain Qt, and stays in the field only when its item is picked.
     QLineEdit* edit = lineEdit();
@@ -220,7 +220,7 @@ void TComboBox::dropDownClosed() {
         return;
     // A syllable still composed ends here, where the input method would otherwise commit it
     // later over the restored text (a click elsewhere closes the list first).
-    Composition::end(this);
+    Composition::report(this, Happened::DropDownClosed);
     if (currentText() != before->text)
         setEditText(before->text);
     // The selection made as the list opened goes too: a field left all selected offered no
@@ -276,8 +276,7 @@ void TComboBox::wheelEvent(QWheelEvent* event) {
     // syllable still composed onto the item the wheel shows (ibus 1.5.27 and Qt 6.4.2: 다
     // then the wheel read 나동다). The syllable ends first, as a key would end it, and the
     // wheel steps on from what it completed (work-around "wheel").
-    if (inputFixOn(InputFix::Wheel))
-        Composition::end(this);
+    Composition::report(this, Happened::Wheel);
     QComboBox::wheelEvent(event);
     // At the first or last item Qt's wheel changes nothing and leaves typed text showing;
     // the wheel leaves an item in any case.
@@ -293,7 +292,7 @@ void TComboBox::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void TComboBox::focusOutEvent(QFocusEvent* event) {
-    Composition::focusLost(this, event);
+    Composition::report(this, Happened::FocusLost, event);
     QComboBox::focusOutEvent(event);
 }
 

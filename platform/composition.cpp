@@ -131,41 +131,28 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     if (event->type() != QEvent::InputMethod)
         return false;
     const auto& input = *static_cast<const QInputMethodEvent*>(event);
-    const QString& commit = input.commitString();
-    const QString& preedit = input.preeditString();
-    const bool commitOnly = preedit.isEmpty() && replacesNothing(input);
-    if (!commit.isEmpty() || !preedit.isEmpty()) {
-        const bool repeat =
-            commitOnly && awaitingRepeat() && commit == ended_ && inputFixOn(InputFix::Repeat);
-        ended_.clear();
-        if (repeat)
-            return true;
-    }
     QObject* control = shownIn(receiver);
     const bool there = control == in_;
-    // A syllable cleared without a commit after the keyboard left our windows was taken away
-    // by the input method (work-around "away"), unless it answers a key still on its way;
-    // cleared while the keyboard stayed (Backspace, Esc, a Hanja candidate chosen, a field
-    // emptied), it is gone as in plain Qt. The input methods clear it as the display server
-    // moves the focus, before Qt sees the window lose it when the program was busy: ibus and
-    // fcitx5 on X11, ibus on Wayland, where fcitx5 commits it as the window is deactivated
-    // (sway 1.7 and 1.10). The leave counts even when the keyboard came back before the program
-    // saw the clear: 동 of 가동 was lost there, in plain Qt too (ibus and fcitx5 on X11, ibus on
-    // sway 1.7, program held up 0.6 s).
-    if (there && !shown_.isEmpty() && commit.isEmpty() && preedit.isEmpty() &&
-        inputFixOn(InputFix::Away) && !keysUnanswered() &&
-        leavesOfTheKeyboard(true) > leavesWhenShown_) {
+    const Then then = decide(control, read(input, there));
+    if (!input.commitString().isEmpty() || !input.preeditString().isEmpty())
+        ended_.clear();
+    if (then == Then::Drop)
+        return true;
+    if (then == Then::CommitShown) {
         QInputMethodEvent kept;
         kept.setCommitString(shown_);
         QCoreApplication::sendEvent(receiver, &kept);
         return true;
     }
     answeredByInputMethod();
+    const QString& commit = input.commitString();
+    const QString& preedit = input.preeditString();
     // A leave not yet read as the syllable shows only makes the count grow later if it was
     // real: one into our own popup is taken back.
     if (!preedit.isEmpty())
         leavesWhenShown_ = leavesOfTheKeyboard(false);
-    if (commitOnly && !commit.isEmpty() && there && commit == shown_)
+    if (preedit.isEmpty() && replacesNothing(input) && !commit.isEmpty() && there &&
+        commit == shown_)
         ended_ = commit;
     // ibus clears the composing text in an event of its own before it commits the syllable.
     endsSyllable_ = !commit.isEmpty() && there && unended_;
@@ -173,6 +160,59 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     in_ = control;
     shown_ = preedit;
     return false;
+}
+
+// A syllable cleared without a commit after the keyboard left our windows was taken away by
+// the input method (work-around "away"), unless it answers a key still on its way; cleared
+// while the keyboard stayed (Backspace, Esc, a Hanja candidate chosen, a field emptied), it is
+// gone as in plain Qt. The input methods clear it as the display server moves the focus,
+// before Qt sees the window lose it when the program was busy: ibus and fcitx5 on X11, ibus on
+// Wayland, where fcitx5 commits it as the window is deactivated (sway 1.7 and 1.10). The leave
+// counts even when the keyboard came back before the program saw the clear: 동 of 가동 was lost
+// there, in plain Qt too (ibus and fcitx5 on X11, ibus on sway 1.7, program held up 0.6 s).
+Happened Composition::read(const QInputMethodEvent& input, bool there) const {
+    const QString& commit = input.commitString();
+    const QString& preedit = input.preeditString();
+    if (preedit.isEmpty() && replacesNothing(input) && !commit.isEmpty() && commit == ended_)
+        return Happened::CommitsEnded;
+    if (commit.isEmpty() && preedit.isEmpty()) {
+        const bool away = there && !shown_.isEmpty() && !keysUnanswered() &&
+                          leavesOfTheKeyboard(true) > leavesWhenShown_;
+        return away ? Happened::ClearedAway : Happened::Cleared;
+    }
+    return commit.isEmpty() ? Happened::Shows : Happened::Commits;
+}
+
+Held Composition::held(const QObject* control) const {
+    if (composing(control))
+        return Held::Composing;
+    return ended_.isEmpty() ? Held::Idle : Held::Ended;
+}
+
+Then Composition::decide(const QObject* control, Happened happened) {
+    if (!theOne)
+        return Then::Follow;
+    const SyllableRule* rule = syllableRule(theOne->held(control), happened);
+    if (!rule || (rule->fix != InputFix::Count && !inputFixOn(rule->fix)))
+        return Then::Follow;
+    return rule->then;
+}
+
+void Composition::report(QWidget* control, Happened happened, const QFocusEvent* focus) {
+    if (!theOne)
+        return;
+    if (!control)
+        control = qobject_cast<QWidget*>(theOne->in_.data());
+    switch (decide(control, happened)) {
+    case Then::End:
+        end(control);
+        break;
+    case Then::EndWhenSettled:
+        endWhenSettled(control, focus);
+        break;
+    default:
+        break;
+    }
 }
 
 void Composition::answered(SentKey key) {
@@ -192,10 +232,9 @@ void Composition::answeredByInputMethod() {
         unanswered_.erase(unanswered_.begin(), press + 1);
 }
 
-void Composition::focusLost(QWidget* control, const QFocusEvent* event) {
-    if (!composing(control) || !inputFixOn(InputFix::FocusOut))
-        return;
-    // Work-around "focus-out".
+// A control losing the focus with a syllable no input method committed (a drop-down or another
+// window took it) has it committed there (work-around "focus-out").
+void Composition::endWhenSettled(QWidget* control, const QFocusEvent* focus) {
     // Qt asks the input method to commit before the focus moves on within the window, but not
     // when a popup (a choice field's drop-down) takes it: ask now, while the control has it.
     // Neither this nor the wait for fcitx5 below is needed by the outside tests on Qt 6.4.2 or
@@ -210,7 +249,7 @@ void Composition::focusLost(QWidget* control, const QFocusEvent* event) {
         if (!keysUnanswered())
             commitIn(control);
     };
-    if (event->reason() == Qt::ActiveWindowFocusReason) {
+    if (focus && focus->reason() == Qt::ActiveWindowFocusReason) {
         // fcitx5 commits only as the window's focus object goes, right after this event: give
         // it the rest of this turn of the event loop before committing for it.
         QTimer::singleShot(0, control, settled);
@@ -233,11 +272,6 @@ void Composition::end(QWidget* control) {
     commitIn(control);
 }
 
-void Composition::endAny() {
-    if (theOne)
-        end(qobject_cast<QWidget*>(theOne->in_.data()));
-}
-
 // Commits the syllable the control shows, where no input method has.
 void Composition::commitIn(QWidget* control) {
     if (!composing(control))
@@ -257,9 +291,7 @@ void Composition::commitIn(QWidget* control) {
 void Composition::pressed(QObject* receiver) {
     auto* field = qobject_cast<QWidget*>(in_.data());
     auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!inputFixOn(InputFix::Press) || !composing(field) || !widget ||
-        QGuiApplication::focusObject() != field ||
-        !(field == widget || field->isAncestorOf(widget)))
-        return;
-    end(field);
+    if (field && widget && QGuiApplication::focusObject() == field &&
+        (field == widget || field->isAncestorOf(widget)))
+        report(field, Happened::Pressed);
 }

@@ -5,29 +5,21 @@
 #include <QString>
 #include <deque>
 
+#include "syllable_rules.h"
+
 class QFocusEvent;
+class QInputMethodEvent;
 class QWidget;
 
 // The one record, application-wide, of the syllable an input method is composing: which
 // control shows it, what it is, and what the input method event being delivered does to it.
-// The application object makes it; the fields and lists ask it, so that a syllable ends up in
-// its control exactly once whatever takes the focus away.
+// The application object makes it. It reads every input method event and hears from the
+// controls what happened to them, and does what syllable_rules.h says for the pair, so that a
+// syllable ends up in its control exactly once whatever takes the focus away.
 //
-// | state           | event                                        | then                       |
-// |-----------------|----------------------------------------------|----------------------------|
-// | any             | C shows P being composed                     | composing P in C           |
-// | composing S in C| C commits S with nothing composed after it   | ended S (a repeat may come)|
-// | composing S in C| C commits S and composes on (a re-split final)| composing in C; S ended |
-// | composing S in C| C cleared, the keyboard still in our windows | nothing (as plain Qt)      |
-// | composing S in C| C cleared, the keyboard gone from our windows| S committed in C; nothing  |
-// |                 | since S showed (the display server's focus   |                            |
-// |                 | events) and every key answered               |                            |
-// | composing S in C| C loses the focus, every key answered, or C  | S committed in C; ended S  |
-// |                 | is pressed                                   |                            |
-// | ended S         | a commit of S anywhere, nothing in between   | dropped; nothing           |
-// | ended S         | any other input method event showing or      | that event as above        |
-// |                 | committing text, a key that passed the input |                            |
-// |                 | method                                       |                            |
+// Following the events: a control that shows a syllable is composing it; a commit of exactly
+// that syllable with nothing composed after it ends it (and its repeat may come); a commit that
+// composes on ends it and composing goes on; a clear leaves nothing composed.
 //
 // Qt asks the input method to commit when the focus moves within the window; where none does
 // (or none is running), the syllable is committed here, so a click on a button never loses it.
@@ -47,14 +39,15 @@ public:
     // in its receiver (perhaps re-split, as 낟 committed as 나 with ㄷ composing on) rather
     // than new text.
     static bool endsSyllable();
-    // Called when the control loses the focus, before its own handling.
-    static void focusLost(QWidget* control, const QFocusEvent* event);
+    // The control tells what happened to it; the record does what the rule for it says. For
+    // Happened::ButtonPressed the control is null: the syllable may be anywhere. For
+    // Happened::FocusLost, focus is the control's focus event.
+    static void report(QWidget* control, Happened happened, const QFocusEvent* focus = nullptr);
+    // What the record would do, were the control to report it now.
+    static Then decide(const QObject* control, Happened happened);
     // Ends the syllable being composed in the control where it is: the input method commits
     // it, or else it is committed here.
     static void end(QWidget* control);
-    // Ends the syllable being composed wherever it is, so that what acts on the fields (a
-    // button, however it was pressed) reads what they show.
-    static void endAny();
     // Input method events sent to `from` are shown by `to`, which `from` hands them on to
     // directly: the record takes them as `to`'s.
     static void showsFor(QObject* from, QObject* to);
@@ -76,6 +69,9 @@ protected:
 
 private:
     static void commitIn(QWidget* control);
+    static void endWhenSettled(QWidget* control, const QFocusEvent* focus);
+    Held held(const QObject* control) const;
+    Happened read(const QInputMethodEvent& input, bool there) const;
     void pressed(QObject* receiver);
     struct SentKey {
         quint32 keycode;

@@ -12,6 +12,6 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TEdit::focusOutEvent(QFocusEvent* event) {
-    Composition::focusLost(this, event);
+    Composition::report(this, Happened::FocusLost, event);
     QLineEdit::focusOutEvent(event);
 }

@@ -64,6 +64,10 @@ void readPlainInput() {
     }
 }
 
+const char* inputFixName(InputFix fix) {
+    return names.at(static_cast<std::size_t>(fix)).name;
+}
+
 bool inputFixOn(InputFix fix) {
     if (!readOnce)
         readPlainInput();

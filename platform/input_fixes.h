@@ -42,5 +42,7 @@ enum class InputFix { Repeat, Away, Press, FocusOut, Wheel, DropDown, List, Butt
 // The variable is read once, at the first question; a name it holds that is none of the
 // above is reported on stderr.
 bool inputFixOn(InputFix fix);
+// The work-around's name, as ELEC_PLAIN_INPUT takes it.
+const char* inputFixName(InputFix fix);
 // Reads ELEC_PLAIN_INPUT again (tests that change it).
 void readPlainInput();

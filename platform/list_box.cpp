@@ -17,7 +17,8 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent) {
     setUniformItemSizes(true);
     setItemDelegate(new ListRowDelegate(this));
     searchEnd_.setSingleShot(true);
-    connect(&searchEnd_, &QTimer::timeout, this, [this] { Composition::end(this); });
+    connect(&searchEnd_, &QTimer::timeout, this,
+            [this] { Composition::report(this, Happened::SearchEnded); });
 }
 
 void TListBox::selectFirstStartingWith(const QString& text) {
@@ -42,7 +43,7 @@ void TListBox::inputMethodEvent(QInputMethodEvent* event) {
     // A Hangul engine adds the first key after a pause to the syllable still composed (나
     // and e make 낟), so the next search would begin with the last one's syllable: the
     // pause that ends a search ends its syllable too.
-    if (Composition::composing(this) && inputFixOn(InputFix::List))
+    if (Composition::decide(this, Happened::SearchEnded) == Then::End)
         searchEnd_.start(QApplication::keyboardInputInterval());
     else
         searchEnd_.stop();
@@ -52,13 +53,13 @@ bool TListBox::event(QEvent* event) {
     // Qt asks the input method to commit before the focus moves only from a control that
     // takes its text, which it decides from the current entry of a view; the list asks
     // itself, while it still has the focus, so that the syllable is committed here.
-    if (event->type() == QEvent::FocusAboutToChange && inputFixOn(InputFix::List))
-        Composition::end(this);
+    if (event->type() == QEvent::FocusAboutToChange)
+        Composition::report(this, Happened::FocusLeaving);
     return QListWidget::event(event);
 }
 
 void TListBox::focusOutEvent(QFocusEvent* event) {
-    Composition::focusLost(this, event);
+    Composition::report(this, Happened::FocusLost, event);
     QListWidget::focusOutEvent(event);
 }
 

@@ -22,6 +22,7 @@ private slots:
     void textTypedIntoTheOpenDropDown_data();
     void textTypedIntoTheOpenDropDown();
     void aSyllableComposedAsTheListOpensEndsInTheField();
+    void aSyllableStillComposedAsTheListClosesIsGone();
 };
 
 namespace {
@@ -180,6 +181,26 @@ void ComboBoxTest::aSyllableComposedAsTheListOpensEndsInTheField() {
     QTRY_VERIFY(!form.box->view()->isVisible());
     QCOMPARE(form.box->lineEdit()->selectedText(), QString("동ㄲ"));
     QCOMPARE(form.box->lineEdit()->cursorPosition(), 1);
+}
+
+// 나 composed in the list opened over 가동, which a click elsewhere closes: the field shows 가동
+// again, and the input method's commit of 나 that comes after (ibus commits as the focus moves)
+// does not bring it back.
+void ComboBoxTest::aSyllableStillComposedAsTheListClosesIsGone() {
+    Form form(new TComboBox);
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    form.box->setFocus();
+    form.box->setEditText("가동");
+    QTest::keyClick(form.box, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(form.box->view()->isVisible());
+    QInputMethodEvent composing("나", {});
+    QCoreApplication::sendEvent(form.box->view(), &composing);
+    form.box->hidePopup();
+    QTRY_VERIFY(!form.box->view()->isVisible());
+    QInputMethodEvent late;
+    late.setCommitString("나");
+    QCoreApplication::sendEvent(form.box, &late);
+    QCOMPARE(form.box->currentText(), QString("가동"));
 }
 
 int main(int argc, char* argv[]) {
