@@ -892,7 +892,12 @@ class RandomSession:
         self.click_named(s, "민원사항")
         clicked = time.monotonic()
         self.desktop.keys(*KEYS["민원사항"][0] * 4)
-        self.app.expect(self.desktop.composing, "퍼", f"{self.input_method}: composing")
+        # Every key answered: the first three 퍼 committed, the fourth composed (the engine
+        # shows 퍼 after the second key already).
+        field, typed = self.control("민원사항"), "FL 32w 형광등퍼퍼퍼"
+        self.app.expect(lambda: (self.app.value(field) in (typed, typed + "퍼"),
+                                 self.desktop.composing()), (True, "퍼"),
+                        f"{self.input_method}: three 퍼 in and the fourth composing")
         # One click, not the second of a double click, which would select a word.
         outside.wait_until(lambda: time.monotonic() - clicked > DOUBLE_CLICK_INTERVAL,
                            "a double-click interval after the first click")
