@@ -10,9 +10,14 @@
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+
+// What the record reads and does, for a failure seen once and not again: off unless
+// QT_LOGGING_RULES turns on "elec.syllable.debug" (the outside tests do, and print it on failure).
+Q_LOGGING_CATEGORY(syllableLog, "elec.syllable", QtWarningMsg)
 
 namespace {
 
@@ -121,6 +126,8 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress)
         pressed(receiver);
     if (event->type() == QEvent::KeyPress && passedInputMethod(receiver)) {
+        qCDebug(syllableLog) << "key passed the input method at" << receiver
+                             << static_cast<const QKeyEvent*>(event)->key();
         ended_.clear();
         answered({static_cast<const QKeyEvent*>(event)->nativeScanCode(), true});
     }
@@ -133,7 +140,13 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     const auto& input = *static_cast<const QInputMethodEvent*>(event);
     QObject* control = shownIn(receiver);
     const bool there = control == in_;
-    const Then then = decide(control, read(input, there));
+    const Happened happened = read(input, there);
+    const Then then = decide(control, happened);
+    qCDebug(syllableLog) << "input method event at" << receiver << "commit" << input.commitString()
+                         << "preedit" << input.preeditString() << "happened"
+                         << static_cast<int>(happened) << "then" << static_cast<int>(then)
+                         << "shown" << shown_ << "ended" << ended_ << "unanswered"
+                         << unanswered_.size();
     if (!input.commitString().isEmpty() || !input.preeditString().isEmpty())
         ended_.clear();
     if (then == Then::Drop)
@@ -203,7 +216,10 @@ void Composition::report(QWidget* control, Happened happened, const QFocusEvent*
         return;
     if (!control)
         control = qobject_cast<QWidget*>(theOne->in_.data());
-    switch (decide(control, happened)) {
+    const Then then = decide(control, happened);
+    qCDebug(syllableLog) << "reported at" << control << "happened" << static_cast<int>(happened)
+                         << "then" << static_cast<int>(then);
+    switch (then) {
     case Then::End:
         end(control);
         break;

@@ -83,6 +83,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -784,7 +785,9 @@ class App:
     def start(self):
         # The window's controls, kept once found: for this start of the program only.
         self._found = {}
-        env = dict(self.desktop.env, QT_QPA_PLATFORM=self.desktop.display.qpa)
+        # The syllable record's account of itself, printed when a test fails.
+        env = dict(self.desktop.env, QT_QPA_PLATFORM=self.desktop.display.qpa,
+                   QT_LOGGING_RULES="elec.syllable.debug=true")
         focus_before = self.desktop.input_focus_count()
         if self.name == "program":
             self.desktop.forget_composition()
@@ -1089,6 +1092,17 @@ class TestCase(unittest.TestCase):
     def setUp(self):
         self.app = self.desktop.program(self.program_path)
         self.addCleanup(self.app.stop)
+        self.addCleanup(self._log_on_failure)  # cleanups run last first: before the stop
+
+    def _log_on_failure(self):
+        """The end of the program's output, when the test failed: what its syllable record
+        read and did, for a failure that does not come back when run again."""
+        # Within a cleanup unittest counts the test part as a success: ask the result.
+        result = self._outcome.result
+        if not any(test is self for test, _ in result.failures + result.errors):
+            return
+        print(f"\nthe program's output, its end:\n{self.desktop.log(self.app.name, tail=6000)}",
+              file=sys.stderr)
 
 
 _shared = None
