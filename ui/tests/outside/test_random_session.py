@@ -91,6 +91,13 @@ PACES = {"burst": (1, 5), "fast": (10, 60), "calm": (80, 150), "slow": (150, 300
          "any": (1, 300)}
 HOLD_UP = (0.1, 0.5)  # seconds the engine is stopped for, in the steps that stop it
 BUSY_LEAVE = (0.2, 0.6)  # seconds the program is stopped for while another window is clicked
+# Keys typed into the program while it is held up, before another window is clicked, reach the
+# engine as the program goes on, after the leave: they spell as typed (ibus 1.5.27 re-splits
+# 닫 into 다 then). Only on X11: on Wayland keys a held-up program takes at once reach the engine
+# out of order, for plain Qt too (sway 1.7). With a syllable composed before them, or with
+# BackSpace among them, what is left is the input method's to decide, as in plain Qt: the
+# replays compare those with plain Qt's field instead.
+KEYS_PENDING_AS_THE_KEYBOARD_LEAVES = outside.DISPLAY == "x11"
 # Syllables converted to Hanja: each has candidates in the engines' dictionary.
 HANJA_KEYS = [("g", "k", "s"), ("a", "k"), ("d", "k", "s"), ("e", "o"), ("g", "h", "k"),
               ("t", "j", "d"), ("t", "n"), ("w", "j", "s")]
@@ -746,13 +753,37 @@ class RandomSession:
     def step_busy_leave(self, s, rng):
         """The program held up (a busy machine) while another program's window takes the
         keyboard, and at times gives it back before the program goes on: the syllable being
-        composed stays in its control, and the keyboard comes back where it was."""
+        composed stays in its control, and the keyboard comes back where it was. At times a
+        word is typed into the held-up program before the other window is clicked: it is in
+        the field as typed once the window is back (End then ends its last syllable)."""
         other = self.other_window()
         window = self.desktop.windows(pid=self.app.process.pid)[0]
         back = rng.random() < 0.5
         seconds = round(rng.uniform(*BUSY_LEAVE), 2)
+        name, pending = s.focus, []
+        if (KEYS_PENDING_AS_THE_KEYBOARD_LEAVES and s.hangul and name in FIELDS
+                and name in KEYS and rng.random() < 0.5):
+            pending = next((k for k in (self.word(rng) for _ in range(20))
+                            if "BackSpace" not in k and self.fits(s, name, k, s.full(name))),
+                           [])
+        if pending and self.active_window() != window:
+            # The other program's window, just started, took the keyboard: back first (the
+            # syllable composed stays, ended, as the keyboard left).
+            s.end_composing()
+            self.desktop.activate(window)
+            self.back_in_the_window(s, "after the other program started")
+        if pending:
+            # End ends a syllable still composed, and the input method has answered it,
+            # before the program is held up.
+            self.desktop.keys("End")
+            s.end_composing()
+            self.app.expect(lambda: (self.app.value(self.control(name)),
+                                     self.desktop.composing()), (s.full(name), ""),
+                            f"{name} after End")
 
         def leave():  # nothing may ask the held-up program over AT-SPI here
+            if pending:
+                self.desktop.keys_paced(*((key, 30) for key in pending))
             other.click(self.other_field)
             outside.wait_until(lambda: self.active_window() != window,
                                "the other window active")
@@ -766,8 +797,15 @@ class RandomSession:
                                "the other window's field to take the focus")
             self.desktop.activate(window)
         self.back_in_the_window(s, "again")
-        return (f"another window clicked while the program is held up {seconds} s"
-                + (", and back before it goes on" if back else ", then back"))
+        typed = ""
+        if pending:
+            self.desktop.keys("End")
+            s.typed(name, pending)
+            s.end_composing()
+            typed = f"{' '.join(pending)} typed into {name} and "
+        return (f"{typed}another window clicked while the program is held up {seconds} s"
+                + (", and back before it goes on" if back else ", then back")
+                + (f", End: {s.full(name)!r}" if pending else ""))
 
     def step_file(self, s, rng):
         composed = rng.random() < 0.5
