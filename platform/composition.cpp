@@ -116,7 +116,8 @@ bool Composition::awaitingRepeat() {
 //
 // A repeat answers the reset that followed the commit, so it comes before the input method's
 // answer to any later key: the memory of the ended syllable ends at the next input method
-// event that shows or commits text, and at the next key that passed the input method. It does
+// event that shows or commits text other than a repeat, and at the next key that passed the
+// input method. It does
 // not end with time: on a loaded machine (sway, ibus 1.5.27, other test runs beside it) the
 // repeat came after the click that ended the syllable had moved the cursor, past the second
 // the memory once lasted, and 퍼 composed at the end of 형광등 was filed as 형광퍼등퍼. A commit of
@@ -147,10 +148,13 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
                          << static_cast<int>(happened) << "then" << static_cast<int>(then)
                          << "shown" << shown_ << "ended" << ended_ << "unanswered"
                          << unanswered_.size();
-    if (!input.commitString().isEmpty() || !input.preeditString().isEmpty())
-        ended_.clear();
+    // A dropped repeat leaves the memory as it was: ibus may repeat the syllable more than once.
+    // A drop-down closed by a click elsewhere on GNOME 43 had ibus commit it twice after Qt had
+    // (mutter 43.8 handing the keyboard to nothing and back, ibus 1.5.27): the second went in.
     if (then == Then::Drop)
         return true;
+    if (!input.commitString().isEmpty() || !input.preeditString().isEmpty())
+        ended_.clear();
     if (then == Then::CommitShown) {
         QInputMethodEvent kept;
         kept.setCommitString(shown_);

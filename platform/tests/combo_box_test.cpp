@@ -197,10 +197,14 @@ void ComboBoxTest::aSyllableStillComposedAsTheListClosesIsGone() {
     QCoreApplication::sendEvent(form.box->view(), &composing);
     form.box->hidePopup();
     QTRY_VERIFY(!form.box->view()->isVisible());
-    QInputMethodEvent late;
-    late.setCommitString("나");
-    QCoreApplication::sendEvent(form.box, &late);
-    QCOMPARE(form.box->currentText(), QString("가동"));
+    // The input method commits it later, once more on GNOME 43 as mutter gives the keyboard back
+    // (ibus 1.5.27).
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        QInputMethodEvent late;
+        late.setCommitString("나");
+        QCoreApplication::sendEvent(form.box, &late);
+        QCOMPARE(form.box->currentText(), QString("가동"));
+    }
 }
 
 int main(int argc, char* argv[]) {

@@ -96,10 +96,13 @@ void CompositionTest::eachEventAsTheRecordSeesIt_data() {
         {"first", "", "a", true, false, ""},
         {"first", "", "a", true, false, ""},
     };
+    // However often it comes (twice on GNOME 43 after a drop-down closed, ibus 1.5.27), until
+    // the next syllable composes.
     QTest::newRow("ibus-hangul repeats Qt's commit in the next control") << QList<Step>{
         {"first", "동", "", true, false, "first"}, {"first", "", "동", true, true, ""},
         {"second", "", "", true, false, ""},       {"second", "", "동", false, false, ""},
-        {"second", "", "동", true, false, ""},
+        {"second", "", "동", false, false, ""},    {"second", "동", "", true, false, "second"},
+        {"second", "", "동", true, true, ""},
     };
     QTest::newRow("ibus-hangul repeats Qt's commit in the same control") << QList<Step>{
         {"first", "동", "", true, false, "first"},
@@ -157,11 +160,15 @@ void CompositionTest::endCommitsOnlyWhereTheSyllableIsComposed() {
     QVERIFY(!Composition::composing(first));
     Composition::end(first);
     QCOMPARE(first->text(), QString("가동"));
-    // Its repeat is dropped in the next control; typing there goes on as usual.
-    QInputMethodEvent repeat;
-    repeat.setCommitString("동");
-    QCoreApplication::sendEvent(second, &repeat);
-    QCOMPARE(second->text(), QString());
+    // Its repeats are dropped in the next control; typing there goes on as usual.
+    for (int repeats = 0; repeats < 2; ++repeats) {
+        QInputMethodEvent repeat;
+        repeat.setCommitString("동");
+        QCoreApplication::sendEvent(second, &repeat);
+        QCOMPARE(second->text(), QString());
+    }
+    QInputMethodEvent typing("동", {});
+    QCoreApplication::sendEvent(second, &typing);
     QInputMethodEvent typed;
     typed.setCommitString("동");
     QCoreApplication::sendEvent(second, &typed);
