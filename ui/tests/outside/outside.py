@@ -4,9 +4,10 @@ A Desktop is a desktop session, a private D-Bus session bus, the accessibility (
 and, if asked, a real input method. The program runs on it; its controls are found through
 AT-SPI by role and name, acted on with real keys and pointer, and read back through AT-SPI.
 The session is chosen by OUTSIDE_DISPLAY: "x11" (the default; x11.py: Xvfb, openbox, XTEST
-keys and pointer through xdotool) or "wayland" (wayland.py: headless sway, keys and pointer
-through wayvnc's virtual keyboard and pointer, rfb.py). The tests are written once; one that
-only X11 can run is marked @outside.only_on_x11("reason").
+keys and pointer through xdotool), "wayland" (wayland.py: headless sway, keys and pointer
+through wayvnc's virtual keyboard and pointer, rfb.py) or "gnome" (gnome.py: headless GNOME
+Shell, keys and pointer through mutter's remote desktop API, ibus as GNOME runs it). The tests
+are written once; one that only X11 can run is marked @outside.only_on_x11("reason").
 
     import outside
 
@@ -89,12 +90,15 @@ import time
 import unittest
 import warnings
 
+import gnome
+import kwin
 import wayland
 import x11
 
 # The desktop session the tests run in: "x11" (Xvfb and openbox) or "wayland" (headless sway).
 DISPLAY = os.environ.get("OUTSIDE_DISPLAY", "x11")
-BACK_ENDS = {"x11": x11.X11, "wayland": wayland.Wayland}
+BACK_ENDS = {"x11": x11.X11, "wayland": wayland.Wayland, "gnome": gnome.Gnome,
+             "kwin": kwin.Kwin}
 if DISPLAY not in BACK_ENDS:
     raise SystemExit(f"OUTSIDE_DISPLAY={DISPLAY}: expected one of {', '.join(BACK_ENDS)}")
 TIME_SCALE = float(os.environ.get("OUTSIDE_TIME_SCALE", "1"))
@@ -121,6 +125,11 @@ def qt_version():
 def only_on_x11(reason):
     """Skips a test or test class on any other desktop session, giving the reason."""
     return unittest.skipIf(DISPLAY != "x11", reason)
+
+
+def not_on(display, reason):
+    """Skips a test or test class on one desktop session (OUTSIDE_DISPLAY), giving the reason."""
+    return unittest.skipIf(DISPLAY == display, reason)
 
 
 _pending_events = []  # what delivers accessibility events to watchers, once connected
@@ -254,13 +263,17 @@ class Fcitx5:
             general.write("[Behavior]\nActiveByDefault=True\nShareInputState=No\n")
         with open(os.path.join(config, "conf", "hangul.conf"), "w") as hangul:
             hangul.write("Keyboard=Dubeolsik\n")
-        desktop.spawn(self.name, ["fcitx5", "--replace", "--disable",
-                                  self.front_ends_off + "kimpanel,notificationitem,ibusfrontend,"
-                                  "classicui,clipboard,emoji,quickphrase,spell,unicode,"
-                                  "imselector,notifications,fcitx4frontend"])
+        self.launch(desktop, ["fcitx5", "--replace", "--disable",
+                              self.front_ends_off + "kimpanel,notificationitem,ibusfrontend,"
+                              "classicui,clipboard,emoji,quickphrase,spell,unicode,"
+                              "imselector,notifications,fcitx4frontend"])
         wait_until(lambda: desktop.bus_name_owned("org.fcitx.Fcitx5")
                    and "Loaded addon hangul" in desktop.log(self.name, tail=None),
                    "fcitx5 with its Hangul addon on the session bus", START_WAIT)
+
+    def launch(self, desktop, argv):
+        """Starts fcitx5 (a desktop that runs its own input method, KWin, starts it there)."""
+        desktop.spawn(self.name, argv)
 
     def input_contexts(self, desktop):
         """fcitx5's own account of its input contexts, one line each."""
@@ -444,9 +457,17 @@ class Desktop:
                 self.env[passed] = os.environ[passed]
         try:
             self.display = BACK_ENDS[DISPLAY](self)
-            self._display_env = self.display.start()
-            self._start_session_bus()
-            self._start_accessibility_bus()
+            if getattr(self.display, "after_session_bus", False):
+                # gnome-shell needs the session bus before it starts.
+                self._display_env = {}
+                self._start_session_bus()
+                self._start_accessibility_bus()
+                self._display_env = self.display.start()
+                self.set_env(**self._display_env)
+            else:
+                self._display_env = self.display.start()
+                self._start_session_bus()
+                self._start_accessibility_bus()
             self._connect_accessibility()
         except BaseException:
             self.stop()
@@ -518,7 +539,9 @@ class Desktop:
             self.end(self.input_method.name)
             self.input_method = None
         if name:
-            method = INPUT_METHODS[name]()
+            # A desktop that runs an input method of its own (GNOME: ibus) has the programs
+            # reach that one.
+            method = getattr(self.display, "input_methods", {}).get(name, INPUT_METHODS[name])()
             method.start(self)
             self.input_method = method
             # What the input method sends the program, and when a program's input context
@@ -584,6 +607,10 @@ class Desktop:
         self.run(["dbus-update-activation-environment", *(f"{k}={v}" for k, v in values.items())])
 
     def stop(self):
+        if hasattr(getattr(self, "display", None), "release"):
+            # What the session holds in the compositor goes first (GNOME: its remote desktop
+            # session, without which gnome-shell 43 ends on SIGTERM).
+            self.display.release()
         for name in reversed(list(self.processes)):
             self.end(name)
         _end_all_descendants()
@@ -727,7 +754,7 @@ class Desktop:
     def engine_pids(self):
         """The processes of the input method's Hangul engine: ibus-engine-hangul (started by
         ibus-daemon) or fcitx5, which composes in its own process."""
-        process = self.processes[self.input_method.name]
+        process = self.processes[getattr(self.input_method, "process", self.input_method.name)]
         wanted = "ibus-engine-han" if self.input_method.name == "ibus" else "fcitx5"
         found = []
         for pid in [process.pid, *_descendants(process.pid)]:
@@ -758,6 +785,8 @@ class Desktop:
         """This process as ibus's panel (the harness's ibus-daemon runs none): it is shown the
         candidate lists and clicks candidates as a panel's window does, by IBus's
         CandidateClicked, which the daemon hands to the engine of the focused input context."""
+        if getattr(self, "_ibus_panel", None) is None and hasattr(self.display, "ibus_panel"):
+            self._ibus_panel = self.display.ibus_panel()  # GNOME: the shell is ibus's panel
         if getattr(self, "_ibus_panel", None) is None:
             self._ibus_panel = IbusPanel(self.env["IBUS_ADDRESS"])
         return self._ibus_panel
@@ -1087,6 +1116,10 @@ class TestCase(unittest.TestCase):
         if not cls.program_path:
             raise unittest.SkipTest("ELEC_WORKLIST names no program")
         cls.desktop = shared_desktop()
+        reason = getattr(cls.desktop.display, "unsupported_input_methods", {}).get(
+            cls.input_method)
+        if reason:
+            raise unittest.SkipTest(reason)
         cls.desktop.use_input_method(cls.input_method)
 
     def setUp(self):

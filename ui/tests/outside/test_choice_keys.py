@@ -4,6 +4,7 @@ the input method commits as the key arrives; with ibus and with fcitx5."""
 
 import unittest
 
+import kwin
 import outside
 
 SEPARATOR = "-----------------------"
@@ -136,12 +137,14 @@ class ChoiceKeys:
         self.app.expect(lambda: self.app.value(text), completed, f"{role} after Enter")
         return text
 
+    @outside.not_on("kwin", kwin.FIRST_KEY_IN_A_POP_UP)
     def test_korean_in_the_open_drop_down(self):
         # Typed at once after the drop-down first opens: each drop-down is a window of its own.
         building = self.compose_in_the_open_drop_down("building field", ["e", "k"], "다", "다동")
         self.file_line("다동")
         self.assertEqual(self.app.value(building), "다동", "building field at the end")
 
+    @outside.not_on("kwin", kwin.FIRST_KEY_IN_A_POP_UP)
     def test_korean_in_open_drop_downs_again_and_in_the_next_field(self):
         self.compose_in_the_open_drop_down("building field", ["e", "k"], "다", "다동")
         building = self.compose_in_the_open_drop_down("building field", ["s", "k"], "나", "나동")

@@ -5,6 +5,7 @@ choice while its last syllable is composed works as before; Latin typing is unch
 
 import unittest
 
+import kwin
 import outside
 from form_checks import GADONG, ITEM, FormChecks
 
@@ -194,6 +195,8 @@ def _add_cases():
             self.leave_while_composing(prepare, leave, way)
 
         test.__doc__ = f"가동 typed with 동 composed, then {way}: 가동 once"
+        if key == "context_menu":
+            test = outside.not_on("kwin", kwin.FIRST_KEY_IN_A_POP_UP)(test)
         setattr(Composing, f"test_composing_then_{key}", test)
     for key, role, keys, last, completed, line in Composing.COMPLETIONS:
         def test(self, args=(role, keys, last, completed, line)):

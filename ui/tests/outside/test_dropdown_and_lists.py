@@ -8,6 +8,8 @@ import os
 import sys
 import unittest
 
+import gnome
+import kwin
 import outside
 
 
@@ -210,6 +212,7 @@ class KoreanOverTheFieldsText:
                 return line.split()[1]
         return None
 
+    @outside.not_on("kwin", kwin.FIRST_KEY_IN_A_POP_UP)
     def test_korean_over_the_fields_text(self):
         self.plain_window_context = None
         programs = [p for p in self.programs()
@@ -227,6 +230,7 @@ class ActionWhileTypingElsewhere:
     of the same window chooses the item it begins, as in plain Qt on X11, and nothing reaches
     the line edit."""
 
+    @outside.not_on("kwin", kwin.FIRST_KEY_IN_A_POP_UP)
     def test_action_while_the_keyboard_is_in_another_control(self):
         for name, app, field, edit in self.programs():
             with self.subTest(program=name):
@@ -291,7 +295,13 @@ class DropDownsInARow:
                 self.desktop.keys("Escape")
             self.app.expect(lambda: self.app.is_showing(choices), False, f"{opened}: closed")
 
+    def skip_esc_in_a_pop_up_on_kwin(self):
+        """With an input method, the Esc that reaches a drop-down first is lost on KWin."""
+        if outside.DISPLAY == "kwin" and self.input_method:
+            self.skipTest(kwin.FIRST_KEY_IN_A_POP_UP)
+
     def test_two_drop_downs_opened_by_their_action_give_the_keyboard_back(self):
+        self.skip_esc_in_a_pop_up_on_kwin()
         edit = self.app.control("free-text box")
         self.app.click(edit)  # which empties it
         self.app.expect(lambda: (self.app.is_focused(edit), self.app.value(edit)), (True, ""),
@@ -307,9 +317,11 @@ class DropDownsInARow:
         for field, text in (("building field", "가동"), ("item field", "FL 32w 형광등")):
             self.assertEqual(self.app.value(self.app.control(field)), text, field)
 
+    @gnome.not_from(48, gnome.DROP_DOWN_BY_ACTION_AFTER_KEYS)
     def test_a_drop_down_opened_by_its_action_over_an_open_one_gives_the_keyboard_back(self):
         """The room field's list open from the keyboard, the building field's opened over it
         by its action, Esc until both are closed: the keys go to the room field again."""
+        self.skip_esc_in_a_pop_up_on_kwin()
         edit = self.app.child(self.app.control("room field"), "text")
         self.app.click(edit)
         self.app.expect(lambda: self.app.is_focused(edit), True, "the room field focused")

@@ -39,7 +39,9 @@ import random
 import time
 import unittest
 
+import gnome
 import hangul
+import kwin
 import outside
 
 RECORD, POOL = "민원내역", "작업 대상"
@@ -944,6 +946,7 @@ class RandomSession:
         self.file_and_expect("file button", outside.complaint_line(
             "가동", "", "", "FL 32w 형광등퍼퍼퍼퍼", "ComboBox3"))
 
+    @gnome.not_from(48, gnome.DROP_DOWN_BY_ACTION_AFTER_KEYS)
     def test_replay_syllable_kept_when_its_own_drop_down_opens_by_its_action(self):
         """ㄲ composed in the item field, then ShowMenu on that field opens and closes its
         drop-down: the field must keep ㄲ after its text (it was committed over the text
@@ -965,6 +968,7 @@ class RandomSession:
         self.file_and_expect("file button", outside.complaint_line(
             "가동", "", "", "FL 32w 형광등ㄲ", "ComboBox3"))
 
+    @outside.not_on("kwin", kwin.FIRST_KEY_IN_A_POP_UP)
     def test_replay_syllable_once_when_a_click_closes_the_drop_down(self):
         """퍼 composed in the item field's open drop-down, then a click on the status bar
         closes it: the field must show its item again, with no 퍼 left after it (it showed
@@ -995,6 +999,10 @@ def _add_cases():
             self.run_session(seed)
 
         test.__doc__ = f"a random session, seed {seed}, {STEPS} steps"
+        # Its menus and drop-downs take Esc and Korean as their first key.
+        test = outside.not_on("kwin", kwin.FIRST_KEY_IN_A_POP_UP)(test)
+        # Its drop-downs open by their action after keys.
+        test = gnome.not_from(48, gnome.DROP_DOWN_BY_ACTION_AFTER_KEYS)(test)
         setattr(RandomSession, f"test_seed_{seed}", test)
 
 

@@ -1,11 +1,13 @@
 """Korean typed the Wayland way, with no input method module in the program: Qt's Wayland
-platform talks to the compositor (text-input-v3), which relays to fcitx5's Wayland front end
-(input-method-v2). A syllable still being composed when the focus leaves its field ends up in
-the field exactly once, and a choice field completes on it, as through fcitx5's Qt module.
+platform talks to the compositor (text-input-v3; on KWin also text-input-v2), which relays to
+fcitx5's Wayland front end (input-method-v2; KWin: input-method-v1, fcitx5 started by KWin). A
+syllable still being composed when the focus leaves its field ends up in the field exactly once,
+and a choice field completes on it, as through fcitx5's Qt module.
 
 Plain Qt composes this way from Qt 6.8 on (Debian 13: Qt 6.8.2, sway 1.10.1, fcitx5 5.1.12);
 Qt 6.4's Wayland plugin has no text-input-v3, so with it nothing composes (letters arrive
-raw), for plain Qt as for the program, and the tests are skipped."""
+raw), for plain Qt as for the program, and the tests are skipped. KWin 5.27.5 offers Qt 6.4's
+text-input-v2, and there they run."""
 
 import glob
 import unittest
@@ -19,7 +21,8 @@ def qt_has_text_input_v3():
     return any(b"zwp_text_input_v3" in open(path, "rb").read() for path in libraries)
 
 
-@unittest.skipIf(outside.DISPLAY != "wayland", "the Wayland route to an input method")
+@unittest.skipIf(outside.DISPLAY not in ("wayland", "kwin"),
+                 "the Wayland route to an input method")
 @unittest.skipIf(outside.DISPLAY == "wayland" and not qt_has_text_input_v3(),
                  "Qt's Wayland plugin here has no text-input-v3 (Qt 6.4)")
 class WaylandInputMethodTest(FormChecks, outside.TestCase):

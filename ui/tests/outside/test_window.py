@@ -3,10 +3,15 @@ the accessibility bus."""
 
 import unittest
 
+import kwin
 import outside
 
 RECORD, POOL, SELECTION = (outside.name_of(role)
                            for role in ("complaint record", "work pool", "work selection"))
+
+# KWin 5.27.5 gives the window the keyboard back after a pop-up closed by a click only at the
+# next key: the field clicked right after a pick reads unfocused (kwin.py).
+PICK_THEN_CLICK = outside.not_on("kwin", kwin.PICK_THEN_CLICK)
 
 
 def choice_lists():
@@ -124,6 +129,7 @@ class WindowTest(outside.TestCase):
                  if self.app.size(c) == (0, 0)]
         self.assertEqual(empty, [], "window Form1: nodes with no size")
 
+    @PICK_THEN_CLICK
     def test_each_choice_field_reads_its_choices_and_the_current_one(self):
         for name, items in choice_lists():
             with self.subTest(field=name):
@@ -185,6 +191,7 @@ class WindowTest(outside.TestCase):
         self.desktop.keys("Return")
         self.app.expect(lambda: self.app.value(field), "나동", "choice field 건물")
 
+    @PICK_THEN_CLICK
     def test_picked_choices_are_filed_as_one_line(self):
         for name, item in [("건물", "다동"), ("층", "3"), ("호실", "05"), ("민원사항", "환풍기"),
                            ("갯수", "2")]:
@@ -205,6 +212,7 @@ class WindowTest(outside.TestCase):
         self.expect_entries(RECORD, ["  3F hall, lamp #2 "])
         self.expect_entries(POOL, ["  3F hall, lamp #2 "])
 
+    @PICK_THEN_CLICK
     def test_an_entry_moves_to_the_selection_and_back(self):
         for count in ("1", "2", "3"):
             self.pick("갯수", count)

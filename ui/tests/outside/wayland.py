@@ -292,16 +292,20 @@ class Wayland:
         self.click_at(left + x, top + y, button)
 
     def open_other_window(self, name):
-        """Another program's window (plain_qt, without an input method: xmessage's part on
-        X11) at the bottom left, where the program's does not cover it; returns it."""
-        import outside
+        return open_plain_qt_window(self, name)
 
-        desktop = self.desktop
-        path = os.environ.get("PLAIN_QT") or os.path.join(
-            os.path.dirname(os.environ.get("ELEC_WORKLIST", "")), "plain_qt")
-        env = dict(desktop.env, QT_QPA_PLATFORM=self.qpa)
-        process = desktop.spawn(name, [path], env=env)
-        window = outside.wait_until(lambda: self.windows(pid=process.pid),
-                                    "the other program's window", outside.START_WAIT)[0]
-        self.place(window, 60, 700, 300, 150)
-        return window
+
+def open_plain_qt_window(display, name):
+    """Another program's window on a Wayland desktop: plain_qt, without an input method, at
+    the bottom left, where the program's does not cover it; returns it."""
+    import outside
+
+    desktop = display.desktop
+    path = os.environ.get("PLAIN_QT") or os.path.join(
+        os.path.dirname(os.environ.get("ELEC_WORKLIST", "")), "plain_qt")
+    env = dict(desktop.env, QT_QPA_PLATFORM=display.qpa)
+    process = desktop.spawn(name, [path], env=env)
+    window = outside.wait_until(lambda: display.windows(pid=process.pid),
+                                "the other program's window", outside.START_WAIT)[0]
+    display.place(window, 60, 700, 300, 150)
+    return window
