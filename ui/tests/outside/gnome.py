@@ -412,14 +412,7 @@ class Gnome:
         self._session("NotifyKeyboardKeysym", "(ub)", [sym, down])
 
     def _stroke(self, syms, delay=rfb.KEY_DELAY):
-        import time
-
-        for sym in syms:
-            self._key(sym, True)
-        time.sleep(delay / 2)
-        for sym in reversed(syms):
-            self._key(sym, False)
-        time.sleep(delay / 2)
+        rfb.stroke(self._key, syms, delay)
 
     def _to_what_shows(self):
         import outside

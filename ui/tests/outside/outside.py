@@ -5,9 +5,11 @@ and, if asked, a real input method. The program runs on it; its controls are fou
 AT-SPI by role and name, acted on with real keys and pointer, and read back through AT-SPI.
 The session is chosen by OUTSIDE_DISPLAY: "x11" (the default; x11.py: Xvfb, openbox, XTEST
 keys and pointer through xdotool), "wayland" (wayland.py: headless sway, keys and pointer
-through wayvnc's virtual keyboard and pointer, rfb.py) or "gnome" (gnome.py: headless GNOME
-Shell, keys and pointer through mutter's remote desktop API, ibus as GNOME runs it). The tests
-are written once; one that only X11 can run is marked @outside.only_on_x11("reason").
+through wayvnc's virtual keyboard and pointer, rfb.py), "gnome" (gnome.py: headless GNOME
+Shell, keys and pointer through mutter's remote desktop API, ibus as GNOME runs it) or "kwin"
+(kwin.py: headless KWin, keys and pointer through its fake input, fcitx5 started by KWin). The
+tests are written once; one that only X11 can run is marked @outside.only_on_x11("reason"),
+one that a session cannot run @outside.not_on("kwin", "reason").
 
     import outside
 
@@ -95,7 +97,8 @@ import kwin
 import wayland
 import x11
 
-# The desktop session the tests run in: "x11" (Xvfb and openbox) or "wayland" (headless sway).
+# The desktop session the tests run in: "x11" (Xvfb and openbox), "wayland" (headless sway),
+# "gnome" (headless GNOME Shell) or "kwin" (headless KWin).
 DISPLAY = os.environ.get("OUTSIDE_DISPLAY", "x11")
 BACK_ENDS = {"x11": x11.X11, "wayland": wayland.Wayland, "gnome": gnome.Gnome,
              "kwin": kwin.Kwin}

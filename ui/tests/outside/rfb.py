@@ -36,6 +36,17 @@ def keysym(name):
     return value
 
 
+def stroke(key, syms, delay=KEY_DELAY):
+    """One key stroke with its modifiers through key(sym, down): pressed in order, held for
+    half the delay, released in reverse, then half the delay before the next."""
+    for sym in syms:
+        key(sym, True)
+    time.sleep(delay / 2)
+    for sym in reversed(syms):
+        key(sym, False)
+    time.sleep(delay / 2)
+
+
 class Client:
     def __init__(self, path, timeout):
         self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
@@ -103,12 +114,7 @@ class Client:
         self._stroke([keysym(part) for part in names.split("+")])
 
     def _stroke(self, syms, delay=KEY_DELAY):
-        for sym in syms:
-            self.key(sym, True)
-        time.sleep(delay / 2)
-        for sym in reversed(syms):
-            self.key(sym, False)
-        time.sleep(delay / 2)
+        stroke(self.key, syms, delay)
 
     def keys_paced(self, *paced):
         """Keys at paces of their own: each (name, ms) is held and followed by half the ms
