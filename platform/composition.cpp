@@ -117,7 +117,9 @@ bool Composition::awaitingRepeat() {
 // A repeat answers the reset that followed the commit, so it comes before the input method's
 // answer to any later key: the memory of the ended syllable ends at the next input method
 // event that shows or commits text other than a repeat, and at the next key that passed the
-// input method. It does
+// input method, unless that key was sent to it before the syllable ended here (Esc on its way
+// to ibus as the drop-down closed under it, on a loaded machine: it came back before the
+// repeat, and 가동나 was left for 나 typed over 가동 and Esc; X11, ibus 1.5.27). It does
 // not end with time: on a loaded machine (sway, ibus 1.5.27, other test runs beside it) the
 // repeat came after the click that ended the syllable had moved the cursor, past the second
 // the memory once lasted, and 퍼 composed at the end of 형광등 was filed as 형광퍼등퍼. A commit of
@@ -129,7 +131,10 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::KeyPress && passedInputMethod(receiver)) {
         qCDebug(syllableLog) << "key passed the input method at" << receiver
                              << static_cast<const QKeyEvent*>(event)->key();
-        ended_.clear();
+        if (pressesBeforeRepeat_ > 0)
+            --pressesBeforeRepeat_;
+        else
+            ended_.clear();
         answered({static_cast<const QKeyEvent*>(event)->nativeScanCode(), true});
     }
     // Qt hands the window a release the input method passed on, spontaneous or not (ibus
@@ -153,8 +158,10 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
     // (mutter 43.8 handing the keyboard to nothing and back, ibus 1.5.27): the second went in.
     if (then == Then::Drop)
         return true;
-    if (!input.commitString().isEmpty() || !input.preeditString().isEmpty())
+    if (!input.commitString().isEmpty() || !input.preeditString().isEmpty()) {
         ended_.clear();
+        pressesBeforeRepeat_ = 0;
+    }
     if (then == Then::CommitShown) {
         QInputMethodEvent kept;
         kept.setCommitString(shown_);
@@ -281,6 +288,11 @@ void Composition::endWhenSettled(QWidget* control, const QFocusEvent* focus) {
 void Composition::end(QWidget* control) {
     if (!composing(control))
         return;
+    // The keys on their way to the input method come back before its repeat of the syllable.
+    catchUpWithKeys();
+    const auto& sent = theOne->unanswered_;
+    const auto pressesOut = static_cast<int>(
+        std::count_if(sent.begin(), sent.end(), [](const SentKey& key) { return key.press; }));
     if (QGuiApplication::focusObject() == control) {
         QGuiApplication::inputMethod()->commit();
         // fcitx5's Qt 6 front end does nothing on commit, and fcitx5-hangul keeps composing
@@ -290,6 +302,8 @@ void Composition::end(QWidget* control) {
             QGuiApplication::inputMethod()->reset();
     }
     commitIn(control);
+    if (!theOne->ended_.isEmpty())
+        theOne->pressesBeforeRepeat_ = pressesOut;
 }
 
 // Commits the syllable the control shows, where no input method has.

@@ -85,6 +85,7 @@ private:
     bool unended_ = false; // a syllable composed in in_ is not committed yet
     bool endsSyllable_ = false;
     QString ended_;                  // a composition just ended with this commit
+    int pressesBeforeRepeat_ = 0;    // key presses the input method answers before its repeat
     std::deque<SentKey> unanswered_; // keys sent, oldest first, not answered yet
     int leavesWhenShown_ = 0;        // the keyboard's leaves as shown_ last showed
 };

@@ -4,6 +4,7 @@
 
 #include "platform/application.h"
 #include "platform/combo_box.h"
+#include "platform/composition.h"
 
 #include <QAbstractItemView>
 #include <QLibraryInfo>
@@ -22,6 +23,7 @@ private slots:
     void textTypedIntoTheOpenDropDown_data();
     void textTypedIntoTheOpenDropDown();
     void aSyllableComposedAsTheListOpensEndsInTheField();
+    void aSyllableStillComposedAsTheListClosesIsGone_data();
     void aSyllableStillComposedAsTheListClosesIsGone();
 };
 
@@ -183,10 +185,22 @@ void ComboBoxTest::aSyllableComposedAsTheListOpensEndsInTheField() {
     QCOMPARE(form.box->lineEdit()->cursorPosition(), 1);
 }
 
-// 나 composed in the list opened over 가동, which a click elsewhere closes: the field shows 가동
-// again, and the input method's commit of 나 that comes after (ibus commits as the focus moves)
-// does not bring it back.
+// 나 composed in the list opened over 가동, which closes before the input method commits it: the
+// field shows 가동 again, and the commits of 나 that come after (ibus commits as the focus
+// moves) do not bring it back.
+void ComboBoxTest::aSyllableStillComposedAsTheListClosesIsGone_data() {
+    QTest::addColumn<bool>("escapeOnItsWay");
+    QTest::addColumn<int>("commits");
+    // Twice on GNOME 43 as mutter gives the keyboard back (ibus 1.5.27).
+    QTest::newRow("a click elsewhere") << false << 2;
+    // Esc still on its way to the input method as the list closes (a loaded machine): the input
+    // method hands Esc back before it commits 나 again.
+    QTest::newRow("Esc on its way") << true << 1;
+}
+
 void ComboBoxTest::aSyllableStillComposedAsTheListClosesIsGone() {
+    QFETCH(bool, escapeOnItsWay);
+    QFETCH(int, commits);
     Form form(new TComboBox);
     QVERIFY(QTest::qWaitForWindowActive(&form.window));
     form.box->setFocus();
@@ -195,11 +209,14 @@ void ComboBoxTest::aSyllableStillComposedAsTheListClosesIsGone() {
     QTRY_VERIFY(form.box->view()->isVisible());
     QInputMethodEvent composing("나", {});
     QCoreApplication::sendEvent(form.box->view(), &composing);
+    constexpr quint32 escape = 9; // its X key code
+    if (escapeOnItsWay)
+        Composition::keySent(escape, true);
     form.box->hidePopup();
     QTRY_VERIFY(!form.box->view()->isVisible());
-    // The input method commits it later, once more on GNOME 43 as mutter gives the keyboard back
-    // (ibus 1.5.27).
-    for (int repeat = 0; repeat < 2; ++repeat) {
+    if (escapeOnItsWay)
+        QTest::keyClick(form.box, Qt::Key_Escape);
+    for (int commit = 0; commit < commits; ++commit) {
         QInputMethodEvent late;
         late.setCommitString("나");
         QCoreApplication::sendEvent(form.box, &late);
