@@ -136,6 +136,7 @@ def not_on(display, reason):
 
 
 _pending_events = []  # what delivers accessibility events to watchers, once connected
+_GONE = "No such object path"  # AT-SPI's error for an object that has left the bus
 
 
 def wait_until(condition, what, timeout=None):
@@ -524,6 +525,7 @@ class Desktop:
 
         Atspi.init()
         self.atspi = Atspi
+        self.glib = GLib
         context = GLib.MainContext.default()
 
         def deliver():
@@ -907,13 +909,29 @@ class App:
                 found.append(child)
         return found
 
-    def _walk(self, node):
-        for child in self.children(node):
-            yield child
-            yield from self._walk(child)
+    def _walk(self, node, match=lambda a: True):
+        """The controls below node that match, depth first. One that leaves the bus as it is
+        read (a closing dialog's, whose objects go one by one: "No such object path") is not
+        there, nor what was below it."""
+        try:
+            children = self.children(node)
+        except self.desktop.glib.GError as error:
+            if _GONE not in error.message:
+                raise
+            return
+        for child in children:
+            try:
+                matched = match(child)
+            except self.desktop.glib.GError as error:
+                if _GONE not in error.message:
+                    raise
+                continue
+            if matched:
+                yield child
+            yield from self._walk(child, match)
 
     def _first(self, node, match):
-        return next((a for a in self._walk(node) if match(a)), None)
+        return next(self._walk(node, match), None)
 
     def _describe(self, role, name, description):
         return f"{role} {name!r}" + (f" ({description})" if description else "")
@@ -932,7 +950,7 @@ class App:
 
     def find_all(self, role, within=None):
         role = self.role(role)
-        return [a for a in self._walk(within or self.window) if a.get_role() == role]
+        return list(self._walk(within or self.window, lambda a: a.get_role() == role))
 
     def control(self, role):
         """The control that plays the role ("floor field", "work pool": CONTROLS)."""

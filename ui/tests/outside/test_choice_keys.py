@@ -102,6 +102,7 @@ class ChoiceKeys:
         self.app.expect(lambda: self.app.value(count), "ComboBox37", "count field after End, 7")
         self.assertEqual(self.app.value(building), "라동", "building field at the end")
 
+    @outside.not_on("kwin", kwin.FIRST_KEY_IN_A_POP_UP)
     def test_latin_letters_in_the_open_drop_down(self):
         # Latin letters do what they do in a plain Qt drop-down: the list's own search moves
         # the highlight, the edit part keeps its text until Enter picks the item.

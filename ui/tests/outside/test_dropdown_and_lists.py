@@ -16,6 +16,10 @@ import outside
 # Plain Qt's drop-down box (plain_qt) begins with the same two items as the building field.
 FIRST, SECOND = "가동", "나동"
 
+# The desktops whose display server gives an open drop-down's window the keyboard; sway 1.7
+# keeps it in the form's window.
+POPUP_TAKES_THE_KEYBOARD = ("x11", "gnome")
+
 
 class Beside:
     """The program with plain_qt beside it, below it where neither covers the other."""
@@ -37,6 +41,12 @@ class Beside:
     def x_window(self, app):
         return outside.wait_until(lambda: self.desktop.windows(pid=app.process.pid),
                                   f"{app.name}'s window")[0]
+
+    def skip_first_key_in_a_pop_up_on_kwin(self):
+        """With an input method, the key that reaches a drop-down first may be lost on KWin
+        (an Esc; Home, once in 8 runs of the keys' test beside other tests)."""
+        if outside.DISPLAY == "kwin" and self.input_method:
+            self.skipTest(kwin.FIRST_KEY_IN_A_POP_UP)
 
     def active_x_window(self):
         """The window the window manager (or compositor) holds active."""
@@ -95,6 +105,7 @@ class DropDownKeys(Beside):
     }
 
     def test_keys_of_the_open_drop_down_as_in_plain_qt(self):
+        self.skip_first_key_in_a_pop_up_on_kwin()
         for key, closes in self.KEYS:
             with self.subTest(key=key):
                 seen = {}
@@ -259,11 +270,19 @@ class ActionWhileTypingElsewhere:
                     focused_before = self.desktop.input_focus_count()
                     app.do_action(field, "ShowMenu")
                     app.expect(lambda: app.is_showing(choices), True, f"{name}: drop-down shown")
-                    # The input method takes the open drop-down's window (fcitx5 makes its input
-                    # context for a new window about 100 ms late), as a user's pause gives it
-                    # time.
-                    outside.wait_until(lambda: self.desktop.input_focus_count() > focused_before,
-                                       "the input method to take the open drop-down")
+                    # The input method is told of each focus change the opening brings (fcitx5
+                    # makes its input context for a new window about 100 ms late), as a user's
+                    # pause gives it time: the program's box taking the keyboard on Wayland,
+                    # where the form stays the focus window, and the drop-down's own window
+                    # where the display gives it the keyboard. GNOME 43 gives it once mutter
+                    # enters the popup's surface: a key typed before that composed in the box,
+                    # and Qt 6.4.2 ended the syllable there as the popup took the keyboard
+                    # (ㄴ, then ㅏ in the list; plain Qt composes in the line edit then).
+                    changes = (app is self.app and outside.DISPLAY != "x11") + (
+                        outside.DISPLAY in POPUP_TAKES_THE_KEYBOARD)
+                    outside.wait_until(
+                        lambda: self.desktop.input_focus_count() >= focused_before + changes,
+                        "the input method to take the open drop-down")
                     self.desktop.keys(*keys.split())
                     app.expect(self.desktop.composing, syllable,
                                f"{self.input_method}: composing")
@@ -295,13 +314,8 @@ class DropDownsInARow:
                 self.desktop.keys("Escape")
             self.app.expect(lambda: self.app.is_showing(choices), False, f"{opened}: closed")
 
-    def skip_esc_in_a_pop_up_on_kwin(self):
-        """With an input method, the Esc that reaches a drop-down first is lost on KWin."""
-        if outside.DISPLAY == "kwin" and self.input_method:
-            self.skipTest(kwin.FIRST_KEY_IN_A_POP_UP)
-
     def test_two_drop_downs_opened_by_their_action_give_the_keyboard_back(self):
-        self.skip_esc_in_a_pop_up_on_kwin()
+        self.skip_first_key_in_a_pop_up_on_kwin()
         edit = self.app.control("free-text box")
         self.app.click(edit)  # which empties it
         self.app.expect(lambda: (self.app.is_focused(edit), self.app.value(edit)), (True, ""),
@@ -321,7 +335,7 @@ class DropDownsInARow:
     def test_a_drop_down_opened_by_its_action_over_an_open_one_gives_the_keyboard_back(self):
         """The room field's list open from the keyboard, the building field's opened over it
         by its action, Esc until both are closed: the keys go to the room field again."""
-        self.skip_esc_in_a_pop_up_on_kwin()
+        self.skip_first_key_in_a_pop_up_on_kwin()
         edit = self.app.child(self.app.control("room field"), "text")
         self.app.click(edit)
         self.app.expect(lambda: self.app.is_focused(edit), True, "the room field focused")

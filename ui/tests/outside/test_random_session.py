@@ -55,8 +55,11 @@ KEYS = {
     RECORD: (("w", "j"), "저"),
     POOL: (("c", "j"), "처"),
 }
-# What is typed into the other program's window: 가 (or rk), which no control here is given.
-OTHER_KEYS = ("r", "k")
+# What is typed into the other program's window: 가 and a space (or rk and a space), which no
+# control here is given. The space ends the syllable there: left composed as the keyboard came
+# back, ibus committed it into the program whenever the program's focus reached ibus before
+# the other's loss of it (a loaded machine; plain Qt gets it the same way, ibus 1.5.27).
+OTHER_KEYS = ("r", "k", "space")
 CHOICE_FIELDS = ("건물", "호실", "민원사항")
 LISTS = (RECORD, POOL)
 FIELDS = ("free", *CHOICE_FIELDS, "층", "갯수")  # the last two are never typed into
@@ -706,6 +709,15 @@ class RandomSession:
             self.other_field = self.other.child(self.other.find("combo box"), "text")
         return self.other
 
+    def type_in_the_other_window(self):
+        """Types OTHER_KEYS into the other program's field, which has the keyboard, and waits
+        until they are in."""
+        before = self.other.value(self.other_field)
+        self.desktop.keys(*OTHER_KEYS)
+        outside.wait_until(lambda: self.other.value(self.other_field) != before
+                           and not self.desktop.composing(),
+                           "the keys to reach the other window")
+
     def active_window(self):
         """The window the window manager (or compositor) made active: it has the keyboard."""
         return self.desktop.active_window()
@@ -719,11 +731,7 @@ class RandomSession:
         outside.wait_until(lambda: not self.app._has_state(self.app.window, "active")
                            and other.is_focused(self.other_field),
                            "the other window's field to take the focus")
-        before = other.value(self.other_field)
-        self.desktop.keys(*OTHER_KEYS)
-        outside.wait_until(lambda: other.value(self.other_field) != before
-                           or self.desktop.composing() == "가",
-                           "the keys to reach the other window")
+        self.type_in_the_other_window()
         shown = ""
         if rng.random() < 0.4:
             # A screen reader's user opens one of the program's drop-downs then: the other
@@ -905,7 +913,7 @@ class RandomSession:
         self.app.expect(self.desktop.composing, "동", f"{self.input_method}: composing")
         self.other.click(self.other_field)
         outside.wait_until(lambda: self.other.is_focused(self.other_field), "the other field")
-        self.desktop.keys(*OTHER_KEYS)
+        self.type_in_the_other_window()
         self.desktop.keys("alt+Tab")
         outside.wait_until(lambda: self.app.is_focused(self.control("free")), "back in free")
         self.file_and_expect("free-text file button", "가동")
@@ -923,10 +931,11 @@ class RandomSession:
 
         def leave():
             self.other.click(self.other_field)
-            self.desktop.keys(*OTHER_KEYS)
+            outside.wait_until(lambda: self.other.is_focused(self.other_field),
+                               "the other field")
+            self.type_in_the_other_window()
 
         self.desktop.held_up([self.app.process.pid], 0.6, leave)
-        outside.wait_until(lambda: self.other.is_focused(self.other_field), "the other field")
         self.desktop.keys("alt+Tab")
         outside.wait_until(lambda: self.app.is_focused(self.control("free")), "back in free")
         self.file_and_expect("free-text file button", "가동")
