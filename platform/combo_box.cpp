@@ -38,72 +38,38 @@ private:
     std::function<void(const QKeyEvent&)> seen_;
 };
 
-// The keyboard lent to drop-downs opened by their action on Wayland (see showPopup): the control
-// that had it, and the boxes that took it. One for the program, so that drop-downs opened one
-// after another give it back where the user left it once the last closes: with each box giving
-// back to the one before, two drop-downs opened so left it in the first box, where the next key
-// replaced its item (sway 1.7, Qt 6.4.2).
+// The keyboard lent to a drop-down opened by its action on Wayland (see showPopup): the control
+// that had it, and the box that took it. One drop-down is open at a time there (see
+// closeOtherPopups): opened over an open one, the second takes it from where the first gave it
+// back, not from the first box, where the next key replaced its item (sway 1.7, Qt 6.4.2).
 class KeyboardLoan {
 public:
     static void lend(QWidget* holder, QComboBox* box) {
-        // A loan waiting for a drop-down it was lent over goes on; one whose wait ended
-        // without a drop-down closing (a menu was the popup left open) is done.
-        if (open_ == 0 && !(waitingForAnother_ && QApplication::activePopupWidget())) {
-            waitingForAnother_ = false;
-            lender_ = holder;
-            boxes_.clear();
-        }
-        ++open_;
-        boxes_.append(box);
+        lender_ = holder;
+        box_ = box;
     }
 
-    // Gives the keyboard back once no lent drop-down is open, unless something other than the
-    // boxes took it meanwhile (the focus is then in the box or in another's open list); until
-    // then the box whose drop-down is open below has it: Qt 6.8.2 closes one drop-down an Esc,
-    // and the keys went to the box whose list had closed (fcitx5 composed 나 there, sway 1.10).
-    // Lent over another open drop-down, it is given back at once and again once that one has
-    // closed too: Qt then moved it to the box lent to (the room field's list open, the
-    // building field's opened over it by its action, one Esc closing both: Qt 6.4.2, sway 1.7).
+    // Gives the keyboard back as the box's drop-down closes, unless something else took it
+    // meanwhile (the focus is then neither in the box nor in its list). The form's own focus
+    // widget counts too: while a drop-down is open on Wayland the form stays the focus window,
+    // and the keys and the input method's text go to that widget, not to the open list Qt
+    // reports as focused (Qt 6.8.2, sway 1.10).
     static void dropDownClosed(QComboBox* box) {
-        if (open_ > 0 && boxes_.contains(box))
-            --open_;
-        else if (!waitingForAnother_)
+        if (!box_ || box != box_)
             return;
-        const auto lent = [](const QWidget* now) {
-            return !now || std::any_of(boxes_.cbegin(), boxes_.cend(), [now](auto b) {
-                return b && (b == now || b->isAncestorOf(now) || b->view() == now);
-            });
+        const auto lent = [box](const QWidget* now) {
+            return !now || now == box || box->isAncestorOf(now) || box->view() == now;
         };
-        // The form's own focus widget counts too: while a drop-down is open on Wayland the
-        // form stays the focus window, and the keys and the input method's text go to that
-        // widget, not to the open list Qt reports as focused (Qt 6.8.2, sway 1.10).
-        const bool keysLent = lent(QApplication::focusWidget()) ||
-                              (lender_ && lent(lender_->window()->focusWidget()));
-        if (open_ > 0) {
-            // A lent drop-down below is still open (Qt 6.8.2 closes one a time): it takes them.
-            for (auto it = boxes_.crbegin(); it != boxes_.crend(); ++it) {
-                if (*it && (*it)->view()->isVisible()) {
-                    if (keysLent)
-                        (*it)->setFocus(Qt::PopupFocusReason);
-                    break;
-                }
-            }
-            return;
-        }
-        if (keysLent && lender_)
+        if (lender_ &&
+            (lent(QApplication::focusWidget()) || lent(lender_->window()->focusWidget())))
             lender_->setFocus(Qt::PopupFocusReason);
-        waitingForAnother_ = QApplication::activePopupWidget() != nullptr;
-        if (waitingForAnother_)
-            return;
         lender_ = nullptr;
-        boxes_.clear();
+        box_ = nullptr;
     }
 
 private:
-    static inline bool waitingForAnother_ = false;
     static inline QPointer<QWidget> lender_;
-    static inline QList<QPointer<QComboBox>> boxes_;
-    static inline int open_ = 0;
+    static inline QPointer<QComboBox> box_;
 };
 
 } // namespace
@@ -133,13 +99,15 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
 }
 
 void TComboBox::showPopup() {
+    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (!onX11)
+        closeOtherPopups();
     // Only a drop-down opened from the box the user is typing in, in the active window, gives
     // the focus window back to the form (below); opened otherwise, as a screen reader's or
     // voice control's action opens it, it stays as plain Qt's. There the form as focus window
     // sent the input method's text to the form's focus widget (나 into the free-text box) and
     // had the window manager take the keyboard from another program (openbox, Qt 6.4.2).
     const bool typedInto = hasFocus() && isActiveWindow();
-    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
     // On Wayland the open list is a popup of the form, which stays the focus window: opened
     // while another control of the active window has the keyboard, the box takes it for as long
     // as the drop-down is open (then gives it back), or the input method's text and the keys it
@@ -208,6 +176,24 @@ bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
         KeyboardLoan::dropDownClosed(this);
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+// On Wayland a drop-down opened while another popup is open (a screen reader's action opens it
+// over another field's drop-down) closes that one first, as a click elsewhere would: xdg-shell
+// nests a popup only in the topmost one. Qt 6.4.2 reparented the second, and the Esc that
+// closed it had Qt activate the one below through a focus window already gone: the program
+// ended with SIGSEGV (QWaylandXdgSurface::requestActivate, GNOME 43, 1 run in 8 beside others).
+void TComboBox::closeOtherPopups() {
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (popup == view()->window())
+            return;
+        if (auto* other = qobject_cast<QComboBox*>(popup->parentWidget()))
+            other->hidePopup();
+        else
+            popup->close();
+        if (QApplication::activePopupWidget() == popup)
+            return; // it would not close: as Qt does, this one opens over it
+    }
 }
 
 // Closed without a pick (Esc, a click elsewhere, Alt+Down, F4), the field shows again what it

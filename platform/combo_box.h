@@ -31,6 +31,7 @@ protected:
 private:
     void completeTyped();
     void dropDownClosed();
+    void closeOtherPopups();
     // What the field showed as its drop-down opened, while the drop-down is open.
     struct Shown {
         QString text;

@@ -7,6 +7,7 @@
 #include "platform/composition.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QTest>
@@ -25,6 +26,7 @@ private slots:
     void aSyllableComposedAsTheListOpensEndsInTheField();
     void aSyllableStillComposedAsTheListClosesIsGone_data();
     void aSyllableStillComposedAsTheListClosesIsGone();
+    void aDropDownOpenedOverAnotherClosesItFirst();
 };
 
 namespace {
@@ -222,6 +224,27 @@ void ComboBoxTest::aSyllableStillComposedAsTheListClosesIsGone() {
         QCoreApplication::sendEvent(form.box, &late);
         QCOMPARE(form.box->currentText(), QString("가동"));
     }
+}
+
+// Opened while another field's drop-down is open (a screen reader's action), a drop-down closes
+// that one first where popups nest only in the topmost one (Wayland, and offscreen here), and
+// the keyboard goes back to the first field once it closes.
+void ComboBoxTest::aDropDownOpenedOverAnotherClosesItFirst() {
+    Form form(new TComboBox);
+    auto* second = new TComboBox;
+    second->addItems(Items);
+    form.window.layout()->addWidget(second);
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    form.box->setFocus();
+    form.box->showPopup();
+    QTRY_VERIFY(form.box->view()->isVisible());
+    second->showPopup();
+    QTRY_VERIFY(second->view()->isVisible());
+    QVERIFY(!form.box->view()->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), second->view()->window());
+    second->hidePopup();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTRY_COMPARE(QApplication::focusWidget(), form.box);
 }
 
 int main(int argc, char* argv[]) {

@@ -302,10 +302,11 @@ class DropDownsInARow:
     free-text box give it back there once closed, however many opened, on every session."""
 
     def close_with_esc(self, top, below):
-        """Esc closes the top drop-down; with Qt 6.4.2 the one below closes with it, with Qt
-        6.8.2 it stays open for a second Esc, and what is typed into it (나, or 8 with no input
-        method) only searches it: fcitx5 once composed 나 in the field whose drop-down had
-        closed (sway 1.10)."""
+        """Esc closes the top drop-down; on X11 with Qt 6.4.2 the one below closes with it, with
+        Qt 6.8.2 it stays open for a second Esc, and what is typed into it (나, or 8 with no
+        input method) only searches it. On Wayland the one below closed as the top one opened:
+        there a popup nests only in the topmost (with both open, Qt 6.4.2 ended with SIGSEGV
+        on GNOME 43 as Esc closed the top one)."""
         for opened in (top, below):
             choices = self.app.child(self.app.control(opened), "list")
             if self.app.is_showing(choices):
@@ -324,6 +325,10 @@ class DropDownsInARow:
             choices = self.app.child(self.app.control(opened), "list")
             self.app.do_action(self.app.control(opened), "ShowMenu")
             self.app.expect(lambda: self.app.is_showing(choices), True, f"{opened}: shown")
+        if outside.DISPLAY != "x11":
+            below = self.app.child(self.app.control("building field"), "list")
+            self.app.expect(lambda: self.app.is_showing(below), False,
+                            "the building field's drop-down, as the item field's opened")
         self.close_with_esc("item field", "building field")
         self.app.expect(lambda: self.app.is_focused(edit), True, "the free-text box focused")
         self.desktop.keys("7")

@@ -73,12 +73,6 @@ ESC_TURNS_LATIN = {"ibus": True, "fcitx5": False}
 # On Wayland the Esc that closes a context menu passes the input method too (X11's menu grabs
 # the keyboard): ibus-hangul turns to Latin on it. Plain Qt 6.4.2 as well, ibus 1.5.27, sway 1.7.
 ESC_IN_A_MENU_REACHES_THE_INPUT_METHOD = outside.DISPLAY == "wayland"
-# A drop-down opened by its action over an open one, then Esc. On GNOME 43 (mutter 43.8, Qt
-# 6.4.2) the lower one closed with it in most runs of seed 13 and stayed open in some (1 of 8,
-# and 5 of 7 with mutter's center-new-windows written), as mutter dismissed the two popups
-# (Qt warns that the second's parent is not the topmost grabbing popup): not drawn there;
-# test_dropdown_and_lists.py opens one over another on its own.
-STACKED_DROP_DOWNS = outside.DISPLAY != "gnome"
 # Latin letters typed into an open drop-down search its list. In the item field f and h begin
 # items and x none, and no two of them together begin one, so the search a letter starts and a
 # search it would continue (keys less than Qt's keyboard interval apart) leave the highlight on
@@ -596,21 +590,27 @@ class RandomSession:
         row = self.highlighted(choices)
         done = [f"{moved}{opening} on {name} ({'none' if row is None else repr(items[row])})"]
         rows = {row}
-        if rng.random() < 0.3 and STACKED_DROP_DOWNS:
-            # A screen reader opens another field's drop-down over this one; Esc closes it. Qt
-            # 6.4.2 closes both, and this one gives way without a pick; Qt 6.8.2 keeps it open.
+        if rng.random() < 0.3:
+            # A screen reader opens another field's drop-down over this one; Esc closes it. On
+            # X11 Qt 6.4.2 closes both, and this one gives way without a pick; Qt 6.8.2 keeps it
+            # open. On Wayland this one gives way as the other opens (popups nest there only in
+            # the topmost).
             second = rng.choice([field for field in CHOICE_FIELDS if field != name])
             over = self.drop_down(second)
             self.app.do_action(self.app.find("combo box", second), "ShowMenu")
             outside.wait_until(lambda: self.app.is_showing(over),
                                f"{second}'s drop-down to open over {name}'s")
+            given_way = outside.DISPLAY != "x11"
+            if given_way:
+                outside.wait_until(lambda: not self.app.is_showing(choices),
+                                   f"{name}'s drop-down to close as {second}'s opens")
             self.desktop.keys("Escape")
             if ESC_TURNS_LATIN[self.input_method]:
                 s.hangul = False
             outside.wait_until(lambda: not self.app.is_showing(over),
                                f"{second}'s drop-down to close on Esc")
             done.append(f"ShowMenu on {second}, Esc")
-            if outside.qt_version() < (6, 8):
+            if given_way or outside.qt_version() < (6, 8):
                 outside.wait_until(lambda: not self.app.is_showing(choices),
                                    f"{name}'s drop-down to close with {second}'s")
                 return self.drop_down_closed(s, name, before, done)
