@@ -43,8 +43,7 @@ class Beside:
                                   f"{app.name}'s window")[0]
 
     def skip_first_key_in_a_pop_up_on_kwin(self):
-        """With an input method, the key that reaches a drop-down first may be lost on KWin
-        (an Esc; Home, once in 8 runs of the keys' test beside other tests)."""
+        """With an input method, the key that reaches a drop-down first may be lost on KWin."""
         if outside.DISPLAY == "kwin" and self.input_method:
             self.skipTest(kwin.FIRST_KEY_IN_A_POP_UP)
 
@@ -104,8 +103,10 @@ class DropDownKeys(Beside):
         "alt+Up": [("open", True, SECOND)] * 2,
     }
 
+    # With an input method, Home, the first key in the drop-down, was lost there once in 8
+    # runs too (FIRST_KEY_IN_A_POP_UP).
+    @outside.not_on("kwin", kwin.BACK_FROM_A_POP_UP)
     def test_keys_of_the_open_drop_down_as_in_plain_qt(self):
-        self.skip_first_key_in_a_pop_up_on_kwin()
         for key, closes in self.KEYS:
             with self.subTest(key=key):
                 seen = {}

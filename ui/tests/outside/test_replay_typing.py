@@ -192,7 +192,15 @@ class ReplayTyping:
         if not back_held:
             outside.wait_until(lambda: other.is_focused(other_field), f"{other.name}'s field")
             self.desktop.activate(window)
-        outside.wait_until(lambda: app.is_focused(field), f"{app.name}'s field again")
+        try:
+            outside.wait_until(lambda: app.is_focused(field), f"{app.name}'s field again")
+        except outside.Timeout:
+            control = app.focused()
+            raise AssertionError(
+                f"{app.name}'s field not focused again: its window {app.states(app.window)}, "
+                f"the active window {self.desktop.active_window()} (its own {window}), the "
+                f"focused control {control and (control.get_role_name(), control.get_name())}"
+            ) from None
         self.desktop.keys("End", END)
         read = [None]
 
