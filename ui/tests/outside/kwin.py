@@ -42,9 +42,10 @@ import wayland
 
 PICK_THEN_CLICK = ("KWin 5.27.5: after a pick by click the window has no keyboard until a key; "
                    "the field clicked next reads unfocused (plain Qt 6.4.2 too)")
-BACK_FROM_A_POP_UP = ("KWin 5.27.5 hands the keyboard back from a closed pop-up only with a key: "
-                      "the field clicked after a pick by Enter read unfocused (no input method, "
-                      "1 run in 10 beside other tests)")
+BACK_FROM_A_POP_UP = ("KWin 5.27.5 hands the keyboard back from a closed pop-up only with a key, "
+                      "and Qt 6.4.2 closes its pop-ups while none of its windows has it: the "
+                      "field clicked after a pick by Enter read unfocused, and a drop-down opened "
+                      "as another closed was closed at once (no input method, beside other tests)")
 FIRST_KEY_IN_A_POP_UP = ("KWin 5.27.5 gives a pop-up the keyboard only with a key, and fcitx5's "
                          "Qt module loses the keys then (plain Qt 6.4.2 too): Esc leaves it open, "
                          "a syllable typed at once is lost")

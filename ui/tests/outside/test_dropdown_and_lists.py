@@ -42,11 +42,6 @@ class Beside:
         return outside.wait_until(lambda: self.desktop.windows(pid=app.process.pid),
                                   f"{app.name}'s window")[0]
 
-    def skip_first_key_in_a_pop_up_on_kwin(self):
-        """With an input method, the key that reaches a drop-down first may be lost on KWin."""
-        if outside.DISPLAY == "kwin" and self.input_method:
-            self.skipTest(kwin.FIRST_KEY_IN_A_POP_UP)
-
     def active_x_window(self):
         """The window the window manager (or compositor) holds active."""
         return self.desktop.active_window()
@@ -316,8 +311,8 @@ class DropDownsInARow:
                 self.desktop.keys("Escape")
             self.app.expect(lambda: self.app.is_showing(choices), False, f"{opened}: closed")
 
+    @outside.not_on("kwin", kwin.BACK_FROM_A_POP_UP)
     def test_two_drop_downs_opened_by_their_action_give_the_keyboard_back(self):
-        self.skip_first_key_in_a_pop_up_on_kwin()
         edit = self.app.control("free-text box")
         self.app.click(edit)  # which empties it
         self.app.expect(lambda: (self.app.is_focused(edit), self.app.value(edit)), (True, ""),
@@ -337,11 +332,11 @@ class DropDownsInARow:
         for field, text in (("building field", "가동"), ("item field", "FL 32w 형광등")):
             self.assertEqual(self.app.value(self.app.control(field)), text, field)
 
+    @outside.not_on("kwin", kwin.BACK_FROM_A_POP_UP)
     @gnome.not_from(48, gnome.DROP_DOWN_BY_ACTION_AFTER_KEYS)
     def test_a_drop_down_opened_by_its_action_over_an_open_one_gives_the_keyboard_back(self):
         """The room field's list open from the keyboard, the building field's opened over it
         by its action, Esc until both are closed: the keys go to the room field again."""
-        self.skip_first_key_in_a_pop_up_on_kwin()
         edit = self.app.child(self.app.control("room field"), "text")
         self.app.click(edit)
         self.app.expect(lambda: self.app.is_focused(edit), True, "the room field focused")
