@@ -436,6 +436,9 @@ class Desktop:
         _libc.prctl(_PR_SET_CHILD_SUBREAPER, 1)
         signal.signal(signal.SIGTERM, _interrupt)
         signal.signal(signal.SIGINT, _interrupt)
+        # Ended with whatever started it (ctest ended by a soak's Ctrl+C left the tests running
+        # on, desktops and all).
+        _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
         self.home = tempfile.mkdtemp(prefix="outside-")
         self.runtime_dir = os.path.join(self.home, "run")
         self.config_home = os.path.join(self.home, "config")
