@@ -91,10 +91,15 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     view()->installEventFilter(this);
     Composition::showsFor(view(), this);
     new KeyWatch(view(), [this](const QKeyEvent& key) {
-        if (key.type() == QEvent::ShortcutOverride)
-            offeredToDropDown_ = OfferedKey{key.key(), key.modifiers()};
-        else
-            offeredToDropDown_.reset();
+        const OfferedKey offered{key.key(), key.modifiers()};
+        auto& keys = offeredToDropDown_;
+        if (key.type() == QEvent::ShortcutOverride) {
+            keys.push_back(offered);
+            if (keys.size() > 16)
+                keys.pop_front();
+        } else if (const auto it = std::find(keys.begin(), keys.end(), offered); it != keys.end()) {
+            keys.erase(keys.begin(), it + 1);
+        }
     });
 }
 
@@ -223,15 +228,27 @@ void TComboBox::setText(const QString& value) {
 }
 
 void TComboBox::keyPressEvent(QKeyEvent* event) {
-    // The key that closed the open drop-down ends there, as in plain Qt, where it goes to the
-    // closed drop-down's window. With the form the focus window (see showPopup) Qt hands it to
-    // the box, which opened the drop-down again on Alt+Down and F4 (Qt 6.4.2; with ibus,
-    // fcitx5 or no input method). fcitx5 stamps no time on keys, so the key is matched as the
-    // next one after the offer.
-    const std::optional<OfferedKey> offered = std::exchange(offeredToDropDown_, std::nullopt);
-    if (!view()->isVisible() && offered == OfferedKey{event->key(), event->modifiers()}) {
-        event->accept();
-        return;
+    // The keys typed into the open drop-down end there, the one that closed it too, as in plain
+    // Qt, where they go to the closed drop-down's window. With the form the focus window (see
+    // showPopup) Qt hands them to the box, which opened the drop-down again on Alt+Down and F4
+    // (Qt 6.4.2; with ibus, fcitx5 or no input method). A screen reader holds each press back
+    // until it has heard of it, after the next keys' offers, and a modifier's own press comes
+    // in between: with Orca 43 running, Alt+Down typed at once after Down and Up reached the
+    // closed box as Alt, then Alt+Down, and opened it again. fcitx5 stamps no time on keys, so
+    // each press is matched with the oldest offer of that key.
+    const int key = event->key();
+    const bool modifier = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+                          key == Qt::Key_Meta || key == Qt::Key_AltGr;
+    if (!view()->isVisible() && !modifier) {
+        auto& keys = offeredToDropDown_;
+        const auto offered =
+            std::find(keys.begin(), keys.end(), OfferedKey{event->key(), event->modifiers()});
+        if (offered != keys.end()) {
+            keys.erase(keys.begin(), offered + 1);
+            event->accept();
+            return;
+        }
+        keys.clear();
     }
     // With the form the focus window (see showPopup), a key an input method hands back to the
     // focus object comes here rather than to the open list, as ibus's Qt support does with the

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QPointer>
+#include <deque>
 #include <optional>
 
 // An editable drop-down box with a fixed item list. Typing completes the text with the
@@ -45,5 +46,6 @@ private:
         Qt::KeyboardModifiers modifiers;
         bool operator==(const OfferedKey&) const = default;
     };
-    std::optional<OfferedKey> offeredToDropDown_;
+    // Keys offered to the open drop-down whose presses have not come yet, oldest first.
+    std::deque<OfferedKey> offeredToDropDown_;
 };

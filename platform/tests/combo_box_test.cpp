@@ -27,6 +27,7 @@ private slots:
     void aSyllableStillComposedAsTheListClosesIsGone_data();
     void aSyllableStillComposedAsTheListClosesIsGone();
     void aDropDownOpenedOverAnotherClosesItFirst();
+    void keysHeldBackByAScreenReaderEndInTheClosedDropDown();
 };
 
 namespace {
@@ -245,6 +246,36 @@ void ComboBoxTest::aDropDownOpenedOverAnotherClosesItFirst() {
     second->hidePopup();
     QTRY_VERIFY(!QApplication::activePopupWidget());
     QTRY_COMPARE(QApplication::focusWidget(), form.box);
+}
+
+// With a screen reader running, Qt hands each key to the open list as a shortcut offer at once
+// and as a press only once the reader has heard of it; a modifier's own press comes on its own.
+// Down, Up and Alt+Down typed at once: the list closes on Alt+Down's offer, the presses that
+// come after reach the closed box and must not open it again.
+void ComboBoxTest::keysHeldBackByAScreenReaderEndInTheClosedDropDown() {
+    Form form(new TComboBox);
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    form.box->setFocus();
+    form.box->showPopup();
+    QTRY_VERIFY(form.box->view()->isVisible());
+    const auto offer = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent offered(QEvent::ShortcutOverride, key, modifiers);
+        QCoreApplication::sendEvent(form.box->view(), &offered);
+    };
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+        offer(key, Qt::NoModifier);
+        offer(key, Qt::NoModifier); // once more as the reader hands it back
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(form.box->view(), &press);
+    }
+    offer(Qt::Key_Alt, Qt::AltModifier);
+    offer(Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(!form.box->view()->isVisible());
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.box, &alt);
+    QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+    QCoreApplication::sendEvent(form.box, &altDown);
+    QVERIFY(!form.box->view()->isVisible());
 }
 
 int main(int argc, char* argv[]) {
