@@ -162,6 +162,10 @@ def _add_cases():
             self.complete_latin_then(move, expected)
 
         test.__doc__ = f"f p l completes to FPL 55w, then {key}: {expected}"
+        if key == "drop_down":
+            # Down, the first key in the open drop-down, was lost there (Enter then picked
+            # FPL 55w), once in a CI run beside busy processes.
+            test = outside.not_on("kwin", kwin.FIRST_KEY_IN_A_POP_UP)(test)
         setattr(ChoiceKeys, f"test_completion_then_{key}", test)
 
 
