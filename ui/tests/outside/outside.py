@@ -574,12 +574,16 @@ class Desktop:
         ibus 1.5.27 sends UpdatePreeditText(text, cursor, visible); ibus 1.5.32 sends
         UpdatePreeditTextWithMode(text, cursor, visible, mode) to the same programs; fcitx5
         sends UpdateFormattedPreedit(pieces, cursor). A preedit signal of any other form fails
-        the test at once, naming it, rather than reading "" until a wait runs out."""
+        the test at once, naming it, rather than reading "" until a wait runs out; the last
+        message may still be being written (dbus-monitor writes it line by line) and waits."""
         preedit = ""
         since = self.log(COMPOSITION_WATCH, tail=None)[self._composition_start:]
-        for signal_text in re.split(r"^(?=signal |method call )", since, flags=re.M)[1:]:
+        messages = re.split(r"^(?=signal |method call )", since, flags=re.M)[1:]
+        for index, signal_text in enumerate(messages):
             if not signal_text.startswith("signal "):
                 continue
+            if index == len(messages) - 1 and not signal_text.endswith("\n"):
+                break  # dbus-monitor is still writing it
             header, _, body = signal_text.partition("\n")
             member = re.search(r"member=(\w+)", header)
             member = member.group(1) if member else ""
@@ -588,6 +592,8 @@ class Desktop:
                 # The text's attributes hold no boolean: the first one is "visible".
                 visible = re.findall(r"^\s*boolean (true|false)$", body, flags=re.M)
                 words = [s for s in strings if s not in IBUS_TYPE_NAMES]
+                if (not visible or not words) and index == len(messages) - 1:
+                    break  # the last one, cut short as dbus-monitor writes it line by line
                 if not visible or not words:
                     raise AssertionError(f"cannot read the composing text from {member}:\n{body}")
                 preedit = words[0] if visible[0] == "true" else ""
