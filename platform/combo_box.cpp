@@ -92,14 +92,13 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     Composition::showsFor(view(), this);
     new KeyWatch(view(), [this](const QKeyEvent& key) {
         const OfferedKey offered{key.key(), key.modifiers()};
-        auto& keys = offeredToDropDown_;
-        if (key.type() == QEvent::ShortcutOverride) {
-            keys.push_back(offered);
-            if (keys.size() > 16)
-                keys.pop_front();
-        } else if (const auto it = std::find(keys.begin(), keys.end(), offered); it != keys.end()) {
-            keys.erase(keys.begin(), it + 1);
+        if (key.type() != QEvent::ShortcutOverride) {
+            pressCame(offered);
+            return;
         }
+        offeredToDropDown_.push_back(offered);
+        if (offeredToDropDown_.size() > 16)
+            offeredToDropDown_.pop_front();
     });
 }
 
@@ -183,6 +182,17 @@ bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
     return QComboBox::eventFilter(watched, event);
 }
 
+// The press of a key offered to the open drop-down has come: that offer and any older one are
+// done. Whether it was offered.
+bool TComboBox::pressCame(const OfferedKey& key) {
+    auto& keys = offeredToDropDown_;
+    const auto offered = std::find(keys.begin(), keys.end(), key);
+    if (offered == keys.end())
+        return false;
+    keys.erase(keys.begin(), offered + 1);
+    return true;
+}
+
 // On Wayland a drop-down opened while another popup is open (a screen reader's action opens it
 // over another field's drop-down) closes that one first, as a click elsewhere would: xdg-shell
 // nests a popup only in the topmost one. Qt 6.4.2 reparented the second, and the Esc that
@@ -240,15 +250,11 @@ void TComboBox::keyPressEvent(QKeyEvent* event) {
     const bool modifier = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
                           key == Qt::Key_Meta || key == Qt::Key_AltGr;
     if (!view()->isVisible() && !modifier) {
-        auto& keys = offeredToDropDown_;
-        const auto offered =
-            std::find(keys.begin(), keys.end(), OfferedKey{event->key(), event->modifiers()});
-        if (offered != keys.end()) {
-            keys.erase(keys.begin(), offered + 1);
+        if (pressCame({key, event->modifiers()})) {
             event->accept();
             return;
         }
-        keys.clear();
+        offeredToDropDown_.clear();
     }
     // With the form the focus window (see showPopup), a key an input method hands back to the
     // focus object comes here rather than to the open list, as ibus's Qt support does with the

@@ -48,4 +48,5 @@ private:
     };
     // Keys offered to the open drop-down whose presses have not come yet, oldest first.
     std::deque<OfferedKey> offeredToDropDown_;
+    bool pressCame(const OfferedKey& key);
 };

@@ -295,7 +295,8 @@ class ActionWhileTypingElsewhere:
 
 class DropDownsInARow:
     """Drop-downs opened one after another by their action while the keyboard is in the
-    free-text box give it back there once closed, however many opened, on every session."""
+    free-text box give it back there once closed, however many opened, on every session but
+    KWin's (skipped there: BACK_FROM_A_POP_UP)."""
 
     def close_with_esc(self, top, below):
         """Esc closes the top drop-down; on X11 with Qt 6.4.2 the one below closes with it, with
