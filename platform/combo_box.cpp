@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <qpa/qwindowsysteminterface.h>
 #include <utility>
 
 namespace {
@@ -100,6 +101,9 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
         if (offeredToDropDown_.size() > 16)
             offeredToDropDown_.pop_front();
     });
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+                &TComboBox::popupTookFocusWindow);
 }
 
 void TComboBox::showPopup() {
@@ -154,12 +158,28 @@ void TComboBox::showPopup() {
     // where a window manager does not, the first opening stays as before.
     if (!typedInto || !inputFixOn(InputFix::DropDown))
         return;
-    // On Wayland the open list is a popup of the form, which stays the focus window, and
-    // Korean typed at once composes there (sway 1.7 and 1.10, fcitx5 5.0.21 and 5.1.12).
+    // On Wayland the open list is a popup of the form. Where the compositor keeps the keyboard
+    // in the form, the form stays the focus window and Korean typed at once composes there
+    // (sway 1.7 and 1.10, fcitx5 5.0.21 and 5.1.12); where it gives the popup the keyboard, Qt
+    // makes the popup the focus window, and the form takes it back then (see the constructor).
+    formKeepsFocus_ = true;
     if (onX11) {
         if (QWindow* form = window()->windowHandle())
             form->requestActivate();
     }
+}
+
+// The popup of a drop-down opened from the box became the focus window: the form takes it back,
+// as on X11 (see showPopup). KWin 5.27 gives the popup the keyboard with the release of the keys
+// that opened it, and Hangul typed at once the first time went to the list as plain letters
+// (fcitx5 5.0.21, fcitx5-frontend-qt6 5.0.16, Qt 6.4.2). The keys still go to the popup's
+// surface, and Qt to the open list.
+void TComboBox::popupTookFocusWindow(QWindow* now) {
+    QWindow* form = window()->windowHandle();
+    if (!formKeepsFocus_ || !view()->isVisible() || !form || now == form ||
+        now != view()->window()->windowHandle())
+        return;
+    QWindowSystemInterface::handleWindowActivated(form, Qt::PopupFocusReason);
 }
 
 bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
@@ -217,6 +237,7 @@ void TComboBox::closeOtherPopups() {
 // hides (Qt 6.4.2) or before (Qt 6.8.2), still chooses its item.
 void TComboBox::dropDownClosed() {
     const std::optional<Shown> before = std::exchange(beforeDropDown_, std::nullopt);
+    formKeepsFocus_ = false;
     if (!before)
         return;
     // A syllable still composed ends here, where the input method would otherwise commit it

@@ -33,6 +33,9 @@ private:
     void completeTyped();
     void dropDownClosed();
     void closeOtherPopups();
+    void popupTookFocusWindow(QWindow* now);
+    // Whether the form is to stay the focus window while the drop-down is open (see showPopup).
+    bool formKeepsFocus_ = false;
     // What the field showed as its drop-down opened, while the drop-down is open.
     struct Shown {
         QString text;

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QVersionNumber>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 class ComboBoxTest : public QObject {
     Q_OBJECT
@@ -28,6 +29,7 @@ private slots:
     void aSyllableStillComposedAsTheListClosesIsGone();
     void aDropDownOpenedOverAnotherClosesItFirst();
     void keysHeldBackByAScreenReaderEndInTheClosedDropDown();
+    void theFormStaysTheFocusWindowWhileTheDropDownOpenedFromItsBoxIsOpen();
 };
 
 namespace {
@@ -276,6 +278,23 @@ void ComboBoxTest::keysHeldBackByAScreenReaderEndInTheClosedDropDown() {
     QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
     QCoreApplication::sendEvent(form.box, &altDown);
     QVERIFY(!form.box->view()->isVisible());
+}
+
+// A compositor that gives the open drop-down the keyboard (KWin 5.27) makes it Qt's focus window;
+// the form takes that back, where the input method's context for the box is ready: the
+// drop-down's own was made only later, and Hangul typed at once reached the list as letters.
+void ComboBoxTest::theFormStaysTheFocusWindowWhileTheDropDownOpenedFromItsBoxIsOpen() {
+    Form form(new TComboBox);
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    form.box->setFocus();
+    form.box->showPopup();
+    QTRY_VERIFY(form.box->view()->isVisible());
+    QWindow* dropDown = form.box->view()->window()->windowHandle();
+    QVERIFY(dropDown);
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+        dropDown, Qt::ActiveWindowFocusReason);
+    QTRY_COMPARE(QGuiApplication::focusWindow(), form.window.windowHandle());
+    QCOMPARE(QApplication::focusWidget(), form.box->view());
 }
 
 int main(int argc, char* argv[]) {

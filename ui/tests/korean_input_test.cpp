@@ -222,15 +222,15 @@ void KoreanInputTest::theWheelEndsTheSyllableFirst() {
              QStringList{complaintLine("라동", "", "", "FL 32w 형광등", "ComboBox3")});
 }
 
-// The open drop-down's list has the focus; what the input method sends there goes to the edit
-// part as with the drop-down closed, and the list shows the item it completed to, which Enter
-// picks.
+// The open drop-down's list has the focus; what the input method sends there (where the
+// drop-down is the focus window) goes to the edit part as with the drop-down closed, and the
+// list shows the item it completed to, which Enter picks.
 void KoreanInputTest::koreanTypedWithTheDropDownOpen() {
     typeInto(control<TComboBox>(*form, "building field"), "");
     control<TComboBox>(*form, "building field")->showPopup();
     QAbstractItemView* list = control<TComboBox>(*form, "building field")->view();
     QVERIFY(QTest::qWaitForWindowExposed(list->window()));
-    QTRY_COMPARE(QApplication::focusObject(), list);
+    QTRY_COMPARE(QApplication::focusWidget(), list);
     QInputMethodQueryEvent query(Qt::ImEnabled);
     QApplication::sendEvent(list, &query);
     QVERIFY(query.value(Qt::ImEnabled).toBool());

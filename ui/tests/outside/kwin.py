@@ -46,6 +46,10 @@ BACK_FROM_A_POP_UP = ("KWin 5.27.5 hands the keyboard back from a closed pop-up 
                       "and Qt 6.4.2 closes its pop-ups while none of its windows has it: the "
                       "field clicked after a pick by Enter read unfocused, and a drop-down opened "
                       "as another closed was closed at once (no input method, beside other tests)")
+FIRST_KEY_IN_A_POP_UP_OPENED_BY_POINTER = (
+    "KWin 5.27.5 gives a drop-down opened by a click the keyboard only with the first key typed "
+    "into it, and fcitx5 clears the syllable that key began as the focus moves: s k read ㅏ, "
+    "in plain Qt 6.4.2 too (nothing the first time)")
 FIRST_KEY_IN_A_POP_UP = ("KWin 5.27.5 gives a pop-up the keyboard only with a key, and fcitx5's "
                          "Qt module loses the keys then (plain Qt 6.4.2 too): Esc leaves it open, "
                          "a syllable typed at once is lost")

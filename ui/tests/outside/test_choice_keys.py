@@ -4,7 +4,6 @@ the input method commits as the key arrives; with ibus and with fcitx5."""
 
 import unittest
 
-import kwin
 import outside
 
 SEPARATOR = "-----------------------"
@@ -102,7 +101,6 @@ class ChoiceKeys:
         self.app.expect(lambda: self.app.value(count), "ComboBox37", "count field after End, 7")
         self.assertEqual(self.app.value(building), "라동", "building field at the end")
 
-    @outside.not_on("kwin", kwin.FIRST_KEY_IN_A_POP_UP)
     def test_latin_letters_in_the_open_drop_down(self):
         # Latin letters do what they do in a plain Qt drop-down: the list's own search moves
         # the highlight, the edit part keeps its text until Enter picks the item.
@@ -138,14 +136,12 @@ class ChoiceKeys:
         self.app.expect(lambda: self.app.value(text), completed, f"{role} after Enter")
         return text
 
-    @outside.not_on("kwin", kwin.FIRST_KEY_IN_A_POP_UP)
     def test_korean_in_the_open_drop_down(self):
         # Typed at once after the drop-down first opens: each drop-down is a window of its own.
         building = self.compose_in_the_open_drop_down("building field", ["e", "k"], "다", "다동")
         self.file_line("다동")
         self.assertEqual(self.app.value(building), "다동", "building field at the end")
 
-    @outside.not_on("kwin", kwin.FIRST_KEY_IN_A_POP_UP)
     def test_korean_in_open_drop_downs_again_and_in_the_next_field(self):
         self.compose_in_the_open_drop_down("building field", ["e", "k"], "다", "다동")
         building = self.compose_in_the_open_drop_down("building field", ["s", "k"], "나", "나동")
@@ -162,10 +158,6 @@ def _add_cases():
             self.complete_latin_then(move, expected)
 
         test.__doc__ = f"f p l completes to FPL 55w, then {key}: {expected}"
-        if key == "drop_down":
-            # Down, the first key in the open drop-down, was lost there (Enter then picked
-            # FPL 55w), once in a CI run beside busy processes.
-            test = outside.not_on("kwin", kwin.FIRST_KEY_IN_A_POP_UP)(test)
         setattr(ChoiceKeys, f"test_completion_then_{key}", test)
 
 

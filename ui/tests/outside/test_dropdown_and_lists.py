@@ -219,12 +219,15 @@ class KoreanOverTheFieldsText:
                 return line.split()[1]
         return None
 
-    @outside.not_on("kwin", kwin.FIRST_KEY_IN_A_POP_UP)
     def test_korean_over_the_fields_text(self):
         self.plain_window_context = None
         programs = [p for p in self.programs()
                     if p[0] == "the program" or outside.DISPLAY == "x11"]
         for how in self.OPENINGS:
+            if how == "arrow" and outside.DISPLAY == "kwin":
+                with self.subTest(opened_by=how):
+                    self.skipTest(kwin.FIRST_KEY_IN_A_POP_UP_OPENED_BY_POINTER)
+                continue
             for close, expected in self.CLOSINGS:
                 for name, app, field, _ in programs:
                     seen = self.korean_round(name, app, field, how, close)

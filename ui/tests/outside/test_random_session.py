@@ -983,7 +983,6 @@ class RandomSession:
         self.file_and_expect("file button", outside.complaint_line(
             "가동", "", "", "FL 32w 형광등ㄲ", "ComboBox3"))
 
-    @outside.not_on("kwin", kwin.FIRST_KEY_IN_A_POP_UP)
     def test_replay_syllable_once_when_a_click_closes_the_drop_down(self):
         """퍼 composed in the item field's open drop-down, then a click on the status bar
         closes it: the field must show its item again, with no 퍼 left after it (it showed
