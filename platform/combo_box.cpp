@@ -179,7 +179,11 @@ void TComboBox::popupTookFocusWindow(QWindow* now) {
     if (!formKeepsFocus_ || !view()->isVisible() || !form || now == form ||
         now != view()->window()->windowHandle())
         return;
-    QWindowSystemInterface::handleWindowActivated(form, Qt::PopupFocusReason);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    QWindowSystemInterface::handleFocusWindowChanged(form, Qt::PopupFocusReason);
+#else
+    QWindowSystemInterface::handleWindowActivated(form, Qt::PopupFocusReason); // its 6.4 name
+#endif
 }
 
 bool TComboBox::eventFilter(QObject* watched, QEvent* event) {

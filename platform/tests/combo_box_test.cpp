@@ -291,8 +291,13 @@ void ComboBoxTest::theFormStaysTheFocusWindowWhileTheDropDownOpenedFromItsBoxIsO
     QTRY_VERIFY(form.box->view()->isVisible());
     QWindow* dropDown = form.box->view()->window()->windowHandle();
     QVERIFY(dropDown);
-    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
-        dropDown, Qt::ActiveWindowFocusReason);
+    using Delivery = QWindowSystemInterface::SynchronousDelivery;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    QWindowSystemInterface::handleFocusWindowChanged<Delivery>(dropDown,
+                                                               Qt::ActiveWindowFocusReason);
+#else
+    QWindowSystemInterface::handleWindowActivated<Delivery>(dropDown, Qt::ActiveWindowFocusReason);
+#endif
     QTRY_COMPARE(QGuiApplication::focusWindow(), form.window.windowHandle());
     QCOMPARE(QApplication::focusWidget(), form.box->view());
 }
