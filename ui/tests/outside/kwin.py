@@ -17,13 +17,19 @@ Plasma 5.27 meets what the tests meet (Qt 6.4.2, plain Qt's controls as the prog
 - after a pick by click from a drop-down opened with Alt+Down (the keys' release reaches the
   open list) the field clicked next reads unfocused until a key (a Shift tap focuses it); opened
   by ShowMenu, no key while open, it reads focused;
-- with fcitx5's Qt module (fcitx5-frontend-qt6 5.0.16), keys that come with the pop-up's enter
-  or just after it reach the pop-up's surface and are lost there: the first Esc leaves a context
-  menu opened by a click open, even a second after (the second Esc closes it; with no input
-  method the first does), s k typed 16 ms after the enter into a drop-down opened with Alt+Down
-  compose nothing (half a second later they compose 나). KWin runs no input method context
-  then (its VirtualKeyboard "active" stays false).
-The cases that meet this are skipped on KWin, with the reasons below.
+- with fcitx5's Qt module (fcitx5-frontend-qt6 5.0.16), the key that comes with the pop-up's
+  enter is lost: the first Esc leaves a context menu opened by a click open, even a second after
+  (the second Esc closes it; with no input method the first does), and in a drop-down opened by
+  a click or by its action the syllable begun with the first key is cleared as the focus moves
+  (s k read ㅏ, plain Qt's the same, nothing at its first opening). KWin runs no input method
+  context then (its VirtualKeyboard "active" stays false).
+- the pop-up opened from the keyboard has the keyboard with the release of the keys that opened
+  it, and Qt makes it the focus window; fcitx5's Qt module makes an input context for a window
+  only 100 ms after it first has the focus, and Hangul typed at once the first time reached the
+  list as letters. The program's drop-down hands the focus window back to the form (plain Qt's
+  loses those keys).
+The cases that meet this are skipped on KWin, with the reasons below, or a user's way round it
+taken there (a context menu closed by a click).
 """
 
 import ctypes

@@ -5,7 +5,6 @@ choice while its last syllable is composed works as before; Latin typing is unch
 
 import unittest
 
-import kwin
 import outside
 from form_checks import GADONG, ITEM, FormChecks
 
@@ -116,6 +115,13 @@ class Composing(FormChecks):
             lambda: next((source for _, source in shown if source.get_role() == menu_role
                           and self.app.is_showing(source)), None), "the field's context menu")
         self.app.stop_watching(shown)
+        if outside.DISPLAY == "kwin":
+            # The first Esc in a menu opened by a click is lost on KWin 5.27 with fcitx5's Qt
+            # module, in plain Qt 6.4.2 too (kwin.py): a user there closes it by a click.
+            self.app.click(self.app.find("status bar"))
+            outside.wait_until(lambda: not self.app.is_showing(menu),
+                               "the context menu closed by a click elsewhere")
+            return
         self.desktop.keys("Escape")
         outside.wait_until(lambda: not self.app.is_showing(menu), "the context menu closed by Esc")
 
@@ -195,8 +201,6 @@ def _add_cases():
             self.leave_while_composing(prepare, leave, way)
 
         test.__doc__ = f"가동 typed with 동 composed, then {way}: 가동 once"
-        if key == "context_menu":
-            test = outside.not_on("kwin", kwin.FIRST_KEY_IN_A_POP_UP)(test)
         setattr(Composing, f"test_composing_then_{key}", test)
     for key, role, keys, last, completed, line in Composing.COMPLETIONS:
         def test(self, args=(role, keys, last, completed, line)):

@@ -98,9 +98,6 @@ class DropDownKeys(Beside):
         "alt+Up": [("open", True, SECOND)] * 2,
     }
 
-    # With an input method, Home, the first key in the drop-down, was lost there once in 8
-    # runs too (FIRST_KEY_IN_A_POP_UP).
-    @outside.not_on("kwin", kwin.BACK_FROM_A_POP_UP)
     def test_keys_of_the_open_drop_down_as_in_plain_qt(self):
         for key, closes in self.KEYS:
             with self.subTest(key=key):
@@ -298,8 +295,8 @@ class ActionWhileTypingElsewhere:
 
 class DropDownsInARow:
     """Drop-downs opened one after another by their action while the keyboard is in the
-    free-text box give it back there once closed, however many opened, on every session but
-    KWin's (skipped there: BACK_FROM_A_POP_UP)."""
+    free-text box give it back there once closed, however many opened, on every session (but
+    KWin's with fcitx5, which loses the first Esc there)."""
 
     def close_with_esc(self, top, below):
         """Esc closes the top drop-down; on X11 with Qt 6.4.2 the one below closes with it, with
@@ -315,8 +312,10 @@ class DropDownsInARow:
                 self.desktop.keys("Escape")
             self.app.expect(lambda: self.app.is_showing(choices), False, f"{opened}: closed")
 
-    @outside.not_on("kwin", kwin.BACK_FROM_A_POP_UP)
     def test_two_drop_downs_opened_by_their_action_give_the_keyboard_back(self):
+        if outside.DISPLAY == "kwin" and self.input_method:
+            # Esc, the first key in the drop-down opened by its action, is lost there (6 of 6).
+            self.skipTest(kwin.FIRST_KEY_IN_A_POP_UP)
         edit = self.app.control("free-text box")
         self.app.click(edit)  # which empties it
         self.app.expect(lambda: (self.app.is_focused(edit), self.app.value(edit)), (True, ""),
@@ -336,7 +335,6 @@ class DropDownsInARow:
         for field, text in (("building field", "가동"), ("item field", "FL 32w 형광등")):
             self.assertEqual(self.app.value(self.app.control(field)), text, field)
 
-    @outside.not_on("kwin", kwin.BACK_FROM_A_POP_UP)
     @gnome.not_from(48, gnome.DROP_DOWN_BY_ACTION_AFTER_KEYS)
     def test_a_drop_down_opened_by_its_action_over_an_open_one_gives_the_keyboard_back(self):
         """The room field's list open from the keyboard, the building field's opened over it
