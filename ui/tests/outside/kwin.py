@@ -48,10 +48,9 @@ import wayland
 
 PICK_THEN_CLICK = ("KWin 5.27.5: after a pick by click the window has no keyboard until a key; "
                    "the field clicked next reads unfocused (plain Qt 6.4.2 too)")
-BACK_FROM_A_POP_UP = ("KWin 5.27.5 hands the keyboard back from a closed pop-up only with a key, "
-                      "and Qt 6.4.2 closes its pop-ups while none of its windows has it: the "
-                      "field clicked after a pick by Enter read unfocused, and a drop-down opened "
-                      "as another closed was closed at once (no input method, beside other tests)")
+BACK_FROM_A_POP_UP = ("KWin 5.27.5 hands the keyboard back from a closed pop-up only with a key "
+                      "event after it closed: where the key that closed it was released before, "
+                      "the field clicked next read unfocused (beside busy processes)")
 FIRST_KEY_IN_A_POP_UP_OPENED_BY_POINTER = (
     "KWin 5.27.5 gives a drop-down opened by a click the keyboard only with the first key typed "
     "into it, and fcitx5 clears the syllable that key began as the focus moves: s k read ㅏ, "

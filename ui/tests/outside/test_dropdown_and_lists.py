@@ -98,6 +98,9 @@ class DropDownKeys(Beside):
         "alt+Up": [("open", True, SECOND)] * 2,
     }
 
+    # KWin: the field clicked after Esc closed the list read unfocused (1 run in 6 beside busy
+    # processes): Esc's release had come before the list closed, and no key came after.
+    @outside.not_on("kwin", kwin.BACK_FROM_A_POP_UP)
     def test_keys_of_the_open_drop_down_as_in_plain_qt(self):
         for key, closes in self.KEYS:
             with self.subTest(key=key):

@@ -63,11 +63,20 @@ class SelectionAndPrintTest(outside.TestCase):
                         (["b", "a"], []), "work pool and selection after Ctrl+Space, then <")
 
     def open_print_dialog(self):
+        """Opens it with a click; returns it once the desktop holds it active, as a person sees it
+        come up before clicking in it: its controls read shown earlier, and a click on
+        Options >> right then did nothing (KWin 5.27, 1 run in 6 beside busy processes)."""
+        form = self.desktop.active_window()
         self.app.click(self.app.control("print button"))
-        return outside.wait_until(
+        dialog = outside.wait_until(
             lambda: next((w for w in self.app.children(self.app.root)
                           if self.app.has_role(w, "dialog") and self.app.is_showing(w)), None),
             "the print dialog")
+        outside.wait_until(
+            lambda: self.desktop.active_window() not in (None, form)
+            and self.desktop.active_window() in self.desktop.windows(pid=self.app.process.pid),
+            "the desktop to hold the print dialog active")
+        return dialog
 
     def printer_field(self, dialog):
         return self.app.find("combo box", within=self.app.find("panel", "Printer",
