@@ -5,10 +5,12 @@ than the half second that groups a list's search, the context menu (right-click 
 then Esc or Select All; in a list, which has none), a choice field's drop-down opened with
 Alt+Down, F4, its arrow or its ShowMenu action (at times another field's opened over it by
 its action and closed with Esc; a letter or a syllable typed in it, then Enter, Esc or a click
-elsewhere, which leave the field as it was unless Enter picked an item), typing in another
-program's window and coming back (a click or Alt+Tab), another program's window clicked while
-the program is held up (at times given back before the program goes on), and filing with
-either 확 인.
+elsewhere, which leave the field as it was unless Enter picked an item; on KWin, where a
+pop-up gets the keyboard only with a key, which it may lose: a click elsewhere for a menu's
+Esc, no drop-down over another, and one opened without a key takes none and closes on a
+click), typing in another program's window and coming back (a click or Alt+Tab), another
+program's window clicked while the program is held up (at times given back before the
+program goes on), and filing with either 확 인.
 Typing is as people type: words of several syllables with Shift's double consonants and
 vowels, compound vowels, pairs of finals that split again as a vowel follows, BackSpace inside
 and after a syllable, keys 1 to 300 ms apart, at times while the Hangul engine's process is
@@ -41,7 +43,6 @@ import unittest
 
 import gnome
 import hangul
-import kwin
 import outside
 
 RECORD, POOL = "민원내역", "작업 대상"
@@ -73,6 +74,28 @@ ESC_TURNS_LATIN = {"ibus": True, "fcitx5": False}
 # On Wayland the Esc that closes a context menu passes the input method too (X11's menu grabs
 # the keyboard): ibus-hangul turns to Latin on it. Plain Qt 6.4.2 as well, ibus 1.5.27, sway 1.7.
 ESC_IN_A_MENU_REACHES_THE_INPUT_METHOD = outside.DISPLAY == "wayland"
+# KWin gives a context menu the keyboard only with a key, which fcitx5's Qt module loses: the
+# first Esc leaves the menu open, there a click elsewhere (the status bar) closes it, the field
+# keeping the keyboard. KWin 5.27.5, the program's and plain Qt 6.4.2's menus (3 of 3 each).
+ESC_CLOSES_A_CONTEXT_MENU = outside.DISPLAY != "kwin"
+# On KWin a drop-down opened by its action over one opened with Alt+Down or F4 did not show in
+# these sessions (that one closed, the window left without the keyboard; opened at once after
+# the first, as the drop-down file does, it shows); over one opened by the arrow or ShowMenu it
+# shows, and Esc, its first key, leaves it open. KWin 5.27.5, Qt 6.4.2 (3 of 3 and 4 of 4;
+# plain Qt has one choice field).
+A_DROP_DOWN_OPENS_OVER_ANOTHER = outside.DISPLAY != "kwin"
+# On KWin a drop-down opened by its arrow or by ShowMenu gets the keyboard only with a key, and
+# fcitx5's Qt module may lose that one: v j composed ㅓ, and Esc left it open when a button had
+# the keyboard or another drop-down had just opened and closed by ShowMenu (it closed one
+# opened just after a click in its field). There it is closed by a click elsewhere, no key
+# typed first. KWin 5.27.5, the program (6 of 6, 9 of 9, 3 of 3), plain Qt 6.4.2 ("", ㅓ).
+FIRST_KEY_LOST_IN_A_DROP_DOWN_OPENED_WITHOUT_A_KEY = outside.DISPLAY == "kwin"
+# KWin hands the window the keyboard back from a closed pop-up only with the next key: after a
+# click closed a drop-down opened with Alt+Down or F4 or typed into, the window read inactive
+# and the field unfocused until End, which reached the field (its caret went to the end). So
+# End goes first there, and the field focused with its caret at the end shows the keyboard is
+# back. KWin 5.27.5, Qt 6.4.2, fcitx5 5.0.21 (9 of 9).
+KEYBOARD_BACK_FROM_A_POP_UP_WITH_THE_NEXT_KEY = outside.DISPLAY == "kwin"
 # Latin letters typed into an open drop-down search its list. In the item field f and h begin
 # items and x none, and no two of them together begin one, so the search a letter starts and a
 # search it would continue (keys less than Qt's keyboard interval apart) leave the highlight on
@@ -406,7 +429,7 @@ class RandomSession:
 
     def step_show_menu(self, s, rng):
         """A choice field's drop-down opened through AT-SPI (ShowMenu) and closed the same way
-        or with Esc; the syllable composed ends where it is."""
+        or with Esc (on KWin a click elsewhere); the syllable composed ends where it is."""
         name = rng.choice(CHOICE_FIELDS)
         box = self.app.find("combo box", name)
         choices = self.drop_down(name)
@@ -415,7 +438,10 @@ class RandomSession:
                            f"{name}'s drop-down opened by ShowMenu")
         s.end_composing()
         end = rng.choice(["ShowMenu", "ShowMenu", "Esc"])
-        if end == "Esc":
+        if end == "Esc" and FIRST_KEY_LOST_IN_A_DROP_DOWN_OPENED_WITHOUT_A_KEY:
+            end = "a click on the status bar"
+            self.app.click(self.app.find("status bar"))
+        elif end == "Esc":
             self.desktop.keys("Escape")
             if ESC_TURNS_LATIN[self.input_method]:
                 s.hangul = False
@@ -542,11 +568,15 @@ class RandomSession:
             raise AssertionError(f"{name}'s menu {'offers' if offered else 'does not offer'} "
                                  f"{SELECT_ALL} on {s.text[name]!r}")
         if not offered or rng.random() < 0.5:
-            self.desktop.keys("Escape")
-            done = "Esc"
-            if ESC_IN_A_MENU_REACHES_THE_INPUT_METHOD and ESC_TURNS_LATIN[self.input_method]:
-                s.hangul = False
-                done += " (Latin)"
+            if ESC_CLOSES_A_CONTEXT_MENU:
+                self.desktop.keys("Escape")
+                done = "Esc"
+                if ESC_IN_A_MENU_REACHES_THE_INPUT_METHOD and ESC_TURNS_LATIN[self.input_method]:
+                    s.hangul = False
+                    done += " (Latin)"
+            else:
+                self.app.click(self.app.find("status bar"))
+                done = "a click on the status bar"
         else:
             self.app.click(select_all)
             done = SELECT_ALL
@@ -555,7 +585,11 @@ class RandomSession:
             text = self.app.value(control)
             self.app.expect(lambda: self.selection(control), (0, len(text)),
                             f"{name}'s selection after {SELECT_ALL} ({text!r})")
-        self.arrive(s, name, clicked=False)
+        if KEYBOARD_BACK_FROM_A_POP_UP_WITH_THE_NEXT_KEY:
+            self.end_back_from_a_pop_up(name, f"after {name}'s menu closed")
+            self.arrive(s, name, clicked=False, ended=True)
+        else:
+            self.arrive(s, name, clicked=False)
         return f"right-click {name}, {done}"
 
     def selection(self, control):
@@ -590,7 +624,7 @@ class RandomSession:
         row = self.highlighted(choices)
         done = [f"{moved}{opening} on {name} ({'none' if row is None else repr(items[row])})"]
         rows = {row}
-        if rng.random() < 0.3:
+        if A_DROP_DOWN_OPENS_OVER_ANOTHER and rng.random() < 0.3:
             # A screen reader opens another field's drop-down over this one; Esc closes it. On
             # X11 Qt 6.4.2 closes both, and this one gives way without a pick; Qt 6.8.2 keeps it
             # open. On Wayland this one gives way as the other opens (popups nest there only in
@@ -614,7 +648,9 @@ class RandomSession:
                 outside.wait_until(lambda: not self.app.is_showing(choices),
                                    f"{name}'s drop-down to close with {second}'s")
                 return self.drop_down_closed(s, name, before, done)
-        if rng.random() < 0.6:
+        lost = (FIRST_KEY_LOST_IN_A_DROP_DOWN_OPENED_WITHOUT_A_KEY
+                and opening in ("the arrow", "ShowMenu"))
+        if not lost and rng.random() < 0.6:
             if s.hangul:
                 keys = KEYS[name][0]
                 self.desktop.keys(*keys)
@@ -630,7 +666,7 @@ class RandomSession:
                 if found is not None:
                     rows.add(found)
                 done.append(f"type {letter}")
-        end = rng.choice(["Enter", "Esc", "click"])
+        end = "click" if lost else rng.choice(["Enter", "Esc", "click"])
         if end == "Enter":
             self.desktop.keys("Return")
         elif end == "Esc":
@@ -666,11 +702,24 @@ class RandomSession:
 
     def back_in_the_field(self, s, name, done):
         # A click elsewhere only closes the drop-down: the field keeps the focus.
-        outside.wait_until(lambda: self.app.is_focused(self.control(name)),
-                           f"{name} focused after its drop-down closed")
-        self.desktop.keys("End")  # ends a syllable still composed, as any key but a letter
+        if KEYBOARD_BACK_FROM_A_POP_UP_WITH_THE_NEXT_KEY:
+            self.end_back_from_a_pop_up(name, "after its drop-down closed")
+        else:
+            outside.wait_until(lambda: self.app.is_focused(self.control(name)),
+                               f"{name} focused after its drop-down closed")
+            self.desktop.keys("End")  # ends a syllable still composed, as any key but a letter
         s.end_composing()
         return ", ".join(done) + f": {s.text[name]!r}"
+
+    def end_back_from_a_pop_up(self, name, when):
+        """End in the field a pop-up closed over, where it is also the key that hands the window
+        the keyboard back: once the field reads focused with its caret at the end of its text,
+        nothing selected, End reached it."""
+        self.desktop.keys("End")
+        control, Text = self.control(name), self.app.Atspi.Text
+        outside.wait_until(lambda: self.app.is_focused(control) and self.selection(control) is None
+                           and Text.get_caret_offset(control) == Text.get_character_count(control),
+                           f"{name} focused, End at the end of its text, {when}")
 
     def one_of(self, read, allowed, what):
         """Polls read() until it returns one of allowed, which is returned."""
@@ -1013,8 +1062,6 @@ def _add_cases():
             self.run_session(seed)
 
         test.__doc__ = f"a random session, seed {seed}, {STEPS} steps"
-        # Its menus and drop-downs take Esc and Korean as their first key.
-        test = outside.not_on("kwin", kwin.FIRST_KEY_IN_A_POP_UP)(test)
         # Its drop-downs open by their action after keys.
         test = gnome.not_from(48, gnome.DROP_DOWN_BY_ACTION_AFTER_KEYS)(test)
         setattr(RandomSession, f"test_seed_{seed}", test)
