@@ -494,33 +494,10 @@ class Gnome:
         return next((w for w in self._windows() if w["id"] == window), None)
 
     def _origin(self, window):
-        """The top left corner of the window's contents on the screen: Qt 6.4 draws its own
-        title bar and border within the window's surface (mutter gives xdg-shell windows no
-        decorations of its own), and its contents start inside them. The border is as wide
-        on the left, right and bottom; what is left above is the title bar."""
-        left, top, width, height = window["buffer"]
-        contents = self._contents_size(window)
-        if contents is None:
-            return left, top
-        side = (width - contents[0]) // 2
-        return left + side, top + height - contents[1] - side
-
-    def _contents_size(self, window):
-        """The size of the window's contents as the program tells AT-SPI."""
-        atspi = getattr(self.desktop, "atspi", None)
-        if atspi is None:
-            return None
-        root = atspi.get_desktop(0)
-        for i in range(root.get_child_count()):
-            app = root.get_child_at_index(i)
-            if app is None or app.get_process_id() != window["pid"]:
-                continue
-            for j in range(app.get_child_count()):
-                frame = app.get_child_at_index(j)
-                if frame is not None and frame.get_name() == window["title"]:
-                    extents = atspi.Component.get_extents(frame, atspi.CoordType.WINDOW)
-                    return extents.width, extents.height
-        return None
+        """Where the window's contents start on the screen: mutter gives xdg-shell windows no
+        decorations of its own, and Qt 6.4 draws its title bar and border within the surface."""
+        return wayland.contents_origin(self.desktop, window["pid"], window["title"],
+                                       window["buffer"])
 
     def to_screen(self, pid, title, x, y):
         """A point of a window given in the window's own coordinates (what AT-SPI reads on

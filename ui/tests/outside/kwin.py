@@ -28,8 +28,9 @@ Plasma 5.27 meets what the tests meet (Qt 6.4.2, plain Qt's controls as the prog
   only 100 ms after it first has the focus, and Hangul typed at once the first time reached the
   list as letters. The program's drop-down hands the focus window back to the form (plain Qt's
   loses those keys).
-The cases that meet this are skipped on KWin, with the reasons below, or a user's way round it
-taken there (a context menu closed by a click).
+The cases that meet this are skipped on KWin 5.27, with the reasons below, or a user's way
+round it taken there (a context menu closed by a click). KWin 6 (Debian 13) needs neither; its
+virtual output here has no screenshots (screen() skips).
 """
 
 import ctypes
@@ -46,15 +47,33 @@ import unittest
 import rfb
 import wayland
 
+
+
+def _installed_version():
+    """KWin's version from its package (Debian's binary may not run here: see Kwin.start)."""
+    version = subprocess.run(["dpkg-query", "-W", "-f", "${Version}", "kwin-wayland"],
+                             capture_output=True, text=True).stdout
+    return version.split(":")[-1].split("-")[0]
+
+
+VERSION = _installed_version()
+MAJOR = int(VERSION.split(".")[0]) if VERSION.split(".")[0].isdigit() else 5  # unread: 5.27's
+# The session runs on KWin 5.27 with the pop-up keyboard quirks above; KWin 6 (6.3.6 with Qt
+# 6.8.2) gives a pop-up the keyboard as it opens and the window back as it closes, and the
+# cases skipped for them passed there (3 of 3).
+POP_UPS_TAKE_THE_KEYBOARD_WITH_A_KEY = os.environ.get("OUTSIDE_DISPLAY") == "kwin" and MAJOR < 6
+
+
+def not_on_5(reason):
+    """Skips a test on the KWin 5.27 session, giving the reason (a quirk of its pop-ups)."""
+    return unittest.skipIf(POP_UPS_TAKE_THE_KEYBOARD_WITH_A_KEY, reason)
+
+
 PICK_THEN_CLICK = ("KWin 5.27.5: after a pick by click the window has no keyboard until a key; "
                    "the field clicked next reads unfocused (plain Qt 6.4.2 too)")
 BACK_FROM_A_POP_UP = ("KWin 5.27.5 hands the keyboard back from a closed pop-up only with a key "
                       "event after it closed: where the key that closed it was released before, "
                       "the field clicked next read unfocused (beside busy processes)")
-FIRST_KEY_IN_A_POP_UP_OPENED_BY_POINTER = (
-    "KWin 5.27.5 gives a drop-down opened by a click the keyboard only with the first key typed "
-    "into it, and fcitx5 clears the syllable that key began as the focus moves: s k read ㅏ, "
-    "in plain Qt 6.4.2 too (nothing the first time)")
 FIRST_KEY_IN_A_POP_UP = ("KWin 5.27.5 gives a pop-up the keyboard only with a key, and fcitx5's "
                          "Qt module loses the keys then (plain Qt 6.4.2 too): Esc leaves it open, "
                          "a syllable typed at once is lost")
@@ -253,17 +272,8 @@ class Kwin:
     def start(self):
         import outside
 
-        # Measured on KWin 5.27 (Debian 12) only. KWin 6.3.6 (Debian 13) starts headless, but
-        # its virtual output falls back to a compositor without screenshots: org.kde.KWin is
-        # on the bus and org.kde.KWin.ScreenShot2 never comes.
-        # (The version from the package: Debian's binary may not run here, see below.)
-        version = subprocess.run(["dpkg-query", "-W", "-f", "${Version}", "kwin-wayland"],
-                                 capture_output=True, text=True).stdout
-        upstream = version.split(":")[-1].split("-")[0]
-        if upstream.split(".")[0].isdigit() and int(upstream.split(".")[0]) >= 6:
-            raise unittest.SkipTest(f"KWin {upstream}: its virtual output offers no "
-                                    "screenshots (no org.kde.KWin.ScreenShot2), and the "
-                                    "session is measured on KWin 5.27 only")
+        # KWin 6 renamed its scripting API and its scripts' D-Bus objects (script() follows).
+        self.version, self.major = VERSION, MAJOR
         desktop = self.desktop
         self.home = tempfile.mkdtemp(prefix="outside-kwin-")
         run = os.path.join(self.home, "run")
@@ -307,8 +317,9 @@ class Kwin:
         def up():
             if desktop.processes["kwin"].poll() is not None:
                 raise RuntimeError("KWin did not start:\n" + desktop.log("kwin"))
+            # KWin 6's virtual output may offer no screenshots at all (screen() says when).
             return os.path.exists(self.display) and self._has_name("org.kde.KWin") \
-                and self._has_name("org.kde.KWin.ScreenShot2")
+                and (self.major >= 6 or self._has_name("org.kde.KWin.ScreenShot2"))
 
         outside.wait_until(up, "KWin's socket and its D-Bus services", outside.START_WAIT)
         self.start_seconds = time.monotonic() - started
@@ -383,6 +394,10 @@ class Kwin:
         import outside
         from gi.repository import GLib
 
+        if self.major >= 6:
+            # KWin 6's workspace names its clients windows (windowList(), activeWindow).
+            body = body.replace("workspace.clientList()", "workspace.windowList()")
+            body = body.replace("workspace.activeClient", "workspace.activeWindow")
         self._scripts += 1
         mark = f"outside-script-{self._scripts}"
         path = os.path.join(self.home, mark + ".js")
@@ -395,7 +410,9 @@ class Kwin:
         if number < 0:
             raise RuntimeError(f"KWin did not load the script {path}")
         try:
-            self._call(f"/{number}", "org.kde.kwin.Script", "run")
+            # KWin 6 puts a loaded script at /Scripting/ScriptN, KWin 5.27 at /N.
+            self._call(f"/Scripting/Script{number}" if self.major >= 6 else f"/{number}",
+                       "org.kde.kwin.Script", "run")
             printed = f"js: {mark} "
 
             def answer():
@@ -528,6 +545,12 @@ class Kwin:
         32-bit formats: blue, green, red, alpha in memory)."""
         from gi.repository import Gio, GLib
 
+        # KWin 6's virtual output composites with OpenGL only on a DRM render node; without
+        # one no screenshot service comes (KWin 6.3.6, no /dev/dri: QPainter, ScreenShot2 absent).
+        if self.major >= 6 and not self._has_name("org.kde.KWin.ScreenShot2"):
+            raise unittest.SkipTest(f"KWin {self.version}'s virtual output composites with "
+                                    "QPainter here (no DRM render node) and offers no "
+                                    "screenshots (no org.kde.KWin.ScreenShot2 on its bus)")
         read, write = os.pipe()
         fds = Gio.UnixFDList.new()
         fds.append(write)
@@ -573,7 +596,17 @@ class Kwin:
                 or (views[0] if views else None))
         if view is None:
             raise AssertionError(f"no window of process {pid} on KWin")
-        return view["x"] + x, view["y"] + y
+        left, top = self._origin(view)
+        return left + x, top + y
+
+    def _origin(self, view):
+        """Where the window's contents start on the screen: KWin 6 here, without its decoration
+        plugin, leaves the title bar and border to Qt, drawn within the window's surface (KWin
+        6.3.6, Qt 6.8.2: 3 and 30 pixels); on KWin 5.27 here the contents start at its corner."""
+        if self.major < 6:
+            return view["x"], view["y"]
+        frame = (view["x"], view["y"], view["width"], view["height"])
+        return wayland.contents_origin(self.desktop, view["pid"], view["caption"], frame)
 
     def windows(self, pid=None, title=None, app_class=None):
         return [v["id"] for v in self._views()
@@ -614,8 +647,8 @@ class Kwin:
                      and v["y"] <= y < v["y"] + v["height"]), None)
 
     def click_in_window(self, window, x, y, button=1):
-        view = self._view(window)
-        self.click_at(view["x"] + x, view["y"] + y, button)
+        left, top = self._origin(self._view(window))
+        self.click_at(left + x, top + y, button)
 
     def open_other_window(self, name):
         return wayland.open_plain_qt_window(self, name)

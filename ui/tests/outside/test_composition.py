@@ -5,6 +5,7 @@ choice while its last syllable is composed works as before; Latin typing is unch
 
 import unittest
 
+import kwin
 import outside
 from form_checks import GADONG, ITEM, FormChecks
 
@@ -115,7 +116,7 @@ class Composing(FormChecks):
             lambda: next((source for _, source in shown if source.get_role() == menu_role
                           and self.app.is_showing(source)), None), "the field's context menu")
         self.app.stop_watching(shown)
-        if outside.DISPLAY == "kwin":
+        if kwin.POP_UPS_TAKE_THE_KEYBOARD_WITH_A_KEY:
             # The first Esc in a menu opened by a click is lost on KWin 5.27 with fcitx5's Qt
             # module, in plain Qt 6.4.2 too (kwin.py): a user there closes it by a click.
             self.app.click(self.app.find("status bar"))

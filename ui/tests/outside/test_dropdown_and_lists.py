@@ -16,9 +16,10 @@ import outside
 # Plain Qt's drop-down box (plain_qt) begins with the same two items as the building field.
 FIRST, SECOND = "가동", "나동"
 
-# The desktops whose display server gives an open drop-down's window the keyboard; sway 1.7
-# keeps it in the form's window.
-POPUP_TAKES_THE_KEYBOARD = ("x11", "gnome")
+# The desktops whose display server gives an open drop-down's window the keyboard as it opens;
+# sway 1.7 keeps it in the form's window, KWin 5.27 gives it with the first key (KWin 6 as it
+# opens).
+POPUP_TAKES_THE_KEYBOARD = ("x11", "gnome") + (("kwin",) if kwin.MAJOR >= 6 else ())
 
 
 class Beside:
@@ -100,7 +101,7 @@ class DropDownKeys(Beside):
 
     # KWin: the field clicked after Esc closed the list read unfocused (1 run in 6 beside busy
     # processes): Esc's release had come before the list closed, and no key came after.
-    @outside.not_on("kwin", kwin.BACK_FROM_A_POP_UP)
+    @kwin.not_on_5(kwin.BACK_FROM_A_POP_UP)
     def test_keys_of_the_open_drop_down_as_in_plain_qt(self):
         for key, closes in self.KEYS:
             with self.subTest(key=key):
@@ -219,15 +220,14 @@ class KoreanOverTheFieldsText:
                 return line.split()[1]
         return None
 
+    # KWin 5.27: the field clicked after Enter or Esc closed the list read unfocused (1 run in 5
+    # beside busy processes), as in the keys' test above.
+    @kwin.not_on_5(kwin.BACK_FROM_A_POP_UP)
     def test_korean_over_the_fields_text(self):
         self.plain_window_context = None
         programs = [p for p in self.programs()
                     if p[0] == "the program" or outside.DISPLAY == "x11"]
         for how in self.OPENINGS:
-            if how == "arrow" and outside.DISPLAY == "kwin":
-                with self.subTest(opened_by=how):
-                    self.skipTest(kwin.FIRST_KEY_IN_A_POP_UP_OPENED_BY_POINTER)
-                continue
             for close, expected in self.CLOSINGS:
                 for name, app, field, _ in programs:
                     seen = self.korean_round(name, app, field, how, close)
@@ -240,7 +240,7 @@ class ActionWhileTypingElsewhere:
     of the same window chooses the item it begins, as in plain Qt on X11, and nothing reaches
     the line edit."""
 
-    @outside.not_on("kwin", kwin.FIRST_KEY_IN_A_POP_UP)
+    @kwin.not_on_5(kwin.FIRST_KEY_IN_A_POP_UP)
     def test_action_while_the_keyboard_is_in_another_control(self):
         for name, app, field, edit in self.programs():
             with self.subTest(program=name):
@@ -316,7 +316,7 @@ class DropDownsInARow:
             self.app.expect(lambda: self.app.is_showing(choices), False, f"{opened}: closed")
 
     def test_two_drop_downs_opened_by_their_action_give_the_keyboard_back(self):
-        if outside.DISPLAY == "kwin" and self.input_method:
+        if kwin.POP_UPS_TAKE_THE_KEYBOARD_WITH_A_KEY and self.input_method:
             # Esc, the first key in the drop-down opened by its action, is lost there (6 of 6).
             self.skipTest(kwin.FIRST_KEY_IN_A_POP_UP)
         edit = self.app.control("free-text box")

@@ -43,6 +43,7 @@ import unittest
 
 import gnome
 import hangul
+import kwin
 import outside
 
 RECORD, POOL = "민원내역", "작업 대상"
@@ -77,25 +78,26 @@ ESC_IN_A_MENU_REACHES_THE_INPUT_METHOD = outside.DISPLAY == "wayland"
 # KWin gives a context menu the keyboard only with a key, which fcitx5's Qt module loses: the
 # first Esc leaves the menu open, there a click elsewhere (the status bar) closes it, the field
 # keeping the keyboard. KWin 5.27.5, the program's and plain Qt 6.4.2's menus (3 of 3 each).
-ESC_CLOSES_A_CONTEXT_MENU = outside.DISPLAY != "kwin"
+ESC_CLOSES_A_CONTEXT_MENU = not kwin.POP_UPS_TAKE_THE_KEYBOARD_WITH_A_KEY
 # On KWin a drop-down opened by its action over one opened with Alt+Down or F4 did not show in
 # these sessions (that one closed, the window left without the keyboard; opened at once after
 # the first, as the drop-down file does, it shows); over one opened by the arrow or ShowMenu it
 # shows, and Esc, its first key, leaves it open. KWin 5.27.5, Qt 6.4.2 (3 of 3 and 4 of 4;
 # plain Qt has one choice field).
-A_DROP_DOWN_OPENS_OVER_ANOTHER = outside.DISPLAY != "kwin"
+A_DROP_DOWN_OPENS_OVER_ANOTHER = not kwin.POP_UPS_TAKE_THE_KEYBOARD_WITH_A_KEY
 # On KWin a drop-down opened by its arrow or by ShowMenu gets the keyboard only with a key, and
 # fcitx5's Qt module may lose that one: v j composed ㅓ, and Esc left it open when a button had
 # the keyboard or another drop-down had just opened and closed by ShowMenu (it closed one
 # opened just after a click in its field). There it is closed by a click elsewhere, no key
 # typed first. KWin 5.27.5, the program (6 of 6, 9 of 9, 3 of 3), plain Qt 6.4.2 ("", ㅓ).
-FIRST_KEY_LOST_IN_A_DROP_DOWN_OPENED_WITHOUT_A_KEY = outside.DISPLAY == "kwin"
+FIRST_KEY_LOST_IN_A_DROP_DOWN_OPENED_WITHOUT_A_KEY = (
+    kwin.POP_UPS_TAKE_THE_KEYBOARD_WITH_A_KEY)
 # KWin hands the window the keyboard back from a closed pop-up only with the next key: after a
 # click closed a drop-down opened with Alt+Down or F4 or typed into, the window read inactive
 # and the field unfocused until End, which reached the field (its caret went to the end). So
 # End goes first there, and the field focused with its caret at the end shows the keyboard is
 # back. KWin 5.27.5, Qt 6.4.2, fcitx5 5.0.21 (9 of 9).
-KEYBOARD_BACK_FROM_A_POP_UP_WITH_THE_NEXT_KEY = outside.DISPLAY == "kwin"
+KEYBOARD_BACK_FROM_A_POP_UP_WITH_THE_NEXT_KEY = kwin.POP_UPS_TAKE_THE_KEYBOARD_WITH_A_KEY
 # Latin letters typed into an open drop-down search its list. In the item field f and h begin
 # items and x none, and no two of them together begin one, so the search a letter starts and a
 # search it would continue (keys less than Qt's keyboard interval apart) leave the highlight on

@@ -11,7 +11,7 @@ RECORD, POOL, SELECTION = (outside.name_of(role)
 
 # KWin 5.27.5 gives the window the keyboard back after a pop-up closed by a click only at the
 # next key: the field clicked right after a pick reads unfocused (kwin.py).
-PICK_THEN_CLICK = outside.not_on("kwin", kwin.PICK_THEN_CLICK)
+PICK_THEN_CLICK = kwin.not_on_5(kwin.PICK_THEN_CLICK)
 
 
 def choice_lists():

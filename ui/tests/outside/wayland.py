@@ -309,3 +309,26 @@ def open_plain_qt_window(display, name):
                                 "the other program's window", outside.START_WAIT)[0]
     display.place(window, 60, 700, 300, 150)
     return window
+
+
+def contents_origin(desktop, pid, title, frame):
+    """The top left corner of a window's contents on the screen, the window's frame given as
+    (left, top, width, height). Where the compositor draws no decorations (mutter, and KWin 6
+    without its decoration plugin), Qt draws its own title bar and border within the window's
+    surface, and the contents start inside them: the border is as wide on the left, right and
+    bottom, what is left above is the title bar. The contents' size is what the program tells
+    AT-SPI; without it, the frame's corner."""
+    left, top, width, height = frame
+    atspi = getattr(desktop, "atspi", None)
+    root = atspi.get_desktop(0) if atspi else None
+    for i in range(root.get_child_count() if root else 0):
+        app = root.get_child_at_index(i)
+        if app is None or app.get_process_id() != pid:
+            continue
+        for j in range(app.get_child_count()):
+            window = app.get_child_at_index(j)
+            if window is not None and window.get_name() == title:
+                contents = atspi.Component.get_extents(window, atspi.CoordType.WINDOW)
+                side = (width - contents.width) // 2
+                return left + side, top + height - contents.height - side
+    return left, top
