@@ -608,6 +608,22 @@ class Kwin:
         frame = (view["x"], view["y"], view["width"], view["height"])
         return wayland.contents_origin(self.desktop, view["pid"], view["caption"], frame)
 
+    def pop_up_takes_the_keyboard(self, mark):
+        """Hands a pop-up just opened from the keyboard the keyboard, and waits until it has it
+        (mark: the input method's, taken before the opening key). KWin 5.27 gives it the
+        keyboard with a key event after it showed: the opening keys' release, or where the
+        pop-up showed after that (a busy machine), the next key, and fcitx5 then cleared the
+        syllable that key began as the focus moved (s k read ㅏ, 1 run in 5 beside busy
+        processes; plain Qt's the same). A Ctrl tap, which types nothing, is that key here."""
+        import outside
+
+        method = self.desktop.input_method
+        if not POP_UPS_TAKE_THE_KEYBOARD_WITH_A_KEY or not getattr(method, "on_bus", False):
+            return
+        self.keys("ctrl")
+        outside.wait_until(lambda: self.desktop.input_focus_moved(mark),
+                           "the input method told the open pop-up has the keyboard")
+
     def windows(self, pid=None, title=None, app_class=None):
         return [v["id"] for v in self._views()
                 if self._shown(v) and (pid is None or v["pid"] == pid)

@@ -564,7 +564,9 @@ class Desktop:
                 "type='method_call',interface='org.freedesktop.IBus.InputContext',"
                 "member='FocusIn'",
                 "type='method_call',interface='org.fcitx.Fcitx.InputContext1',"
-                "member='FocusIn'"])
+                "member='FocusIn'",
+                "type='method_call',interface='org.fcitx.Fcitx.InputContext1',"
+                "member='FocusOut'"])
             wait_until(lambda: self.log(COMPOSITION_WATCH), "dbus-monitor to start", START_WAIT)
             self._composition_start = 0
 
@@ -614,6 +616,16 @@ class Desktop:
     def input_focus_count(self):
         """How many times a program's input context has taken the focus so far."""
         return self.log(COMPOSITION_WATCH, tail=None).count("member=FocusIn\n")
+
+    def input_focus_mark(self):
+        """A mark of what the input method has been told so far (input_focus_moved)."""
+        return len(self.log(COMPOSITION_WATCH, tail=None))
+
+    def input_focus_moved(self, mark):
+        """Whether, since the mark, fcitx5 was told a context lost the focus and one took it."""
+        since = self.log(COMPOSITION_WATCH, tail=None)[mark:]
+        lost = since.find("member=FocusOut\n")
+        return lost >= 0 and "member=FocusIn\n" in since[lost:]
 
     def set_env(self, **values):
         """Sets variables for the processes started from now on, D-Bus activated ones too."""
@@ -703,6 +715,13 @@ class Desktop:
     def keys(self, *names):
         """Presses and releases each key in turn (xdotool key names: "Tab", "alt+Down", "r")."""
         self.display.keys(*names)
+
+    def pop_up_takes_the_keyboard(self, mark):
+        """Where the display server gives a pop-up opened from the keyboard the keyboard only
+        with a later key (KWin 5.27), hands it over and waits (kwin.py); elsewhere nothing."""
+        hand = getattr(self.display, "pop_up_takes_the_keyboard", None)
+        if hand:
+            hand(mark)
 
     def type(self, text):
         """Types Latin text key by key."""

@@ -59,8 +59,10 @@ class ChoiceKeys:
 
     def drop_down_and_down(self):
         choices = self.app.child(self.app.control("item field"), "list")
+        mark = self.desktop.input_focus_mark()
         self.desktop.keys("alt+Down")
         self.app.expect(lambda: self.app.is_showing(choices), True, "drop-down shown by Alt+Down")
+        self.desktop.pop_up_takes_the_keyboard(mark)
         self.app.expect(lambda: self.app.selected(choices), ["FPL 55w"],
                         "the drop-down's highlighted item")
         self.desktop.keys("Down", "Return")
@@ -107,8 +109,10 @@ class ChoiceKeys:
         choices = self.app.child(self.app.control("item field"), "list")
         self.empty_item_field()
         self.desktop.keys(TOGGLE[self.input_method])  # Latin letters
+        mark = self.desktop.input_focus_mark()
         self.desktop.keys("alt+Down")
         self.app.expect(lambda: self.app.is_showing(choices), True, "drop-down shown by Alt+Down")
+        self.desktop.pop_up_takes_the_keyboard(mark)
         self.desktop.keys("h")
         self.app.expect(lambda: self.app.selected(choices), ["HID 램프"], "the drop-down's item")
         self.expect_value("", "the item field while the drop-down is open")
@@ -124,8 +128,10 @@ class ChoiceKeys:
         text = self.app.child(field, "text")
         choices = self.app.child(field, "list")
         self.empty(text, role)
+        mark = self.desktop.input_focus_mark()
         self.desktop.keys("alt+Down")
         self.app.expect(lambda: self.app.is_showing(choices), True, "drop-down shown by Alt+Down")
+        self.desktop.pop_up_takes_the_keyboard(mark)
         self.desktop.keys(*keys)
         self.app.expect(self.desktop.composing, syllable, f"{self.input_method}: composing")
         self.desktop.keys("space")  # ends the syllable, as with the drop-down closed
