@@ -74,6 +74,10 @@ PICK_THEN_CLICK = ("KWin 5.27.5: after a pick by click the window has no keyboar
 BACK_FROM_A_POP_UP = ("KWin 5.27.5 hands the keyboard back from a closed pop-up only with a key "
                       "event after it closed: where the key that closed it was released before, "
                       "the field clicked next read unfocused (beside busy processes)")
+DROP_DOWN_OVER_A_CLOSING_ONE = (
+    "KWin 5.27.5 hands the keyboard back from a closed pop-up only with a key event, and Qt "
+    "6.4.2 closes its pop-ups while none of its windows has it: a drop-down opened by its "
+    "action as the one below closed was closed at once (a CI run on 2 cores)")
 FIRST_KEY_IN_A_POP_UP = ("KWin 5.27.5 gives a pop-up the keyboard only with a key, and fcitx5's "
                          "Qt module loses the keys then (plain Qt 6.4.2 too): Esc leaves it open, "
                          "a syllable typed at once is lost")

@@ -338,6 +338,7 @@ class DropDownsInARow:
         for field, text in (("building field", "가동"), ("item field", "FL 32w 형광등")):
             self.assertEqual(self.app.value(self.app.control(field)), text, field)
 
+    @kwin.not_on_5(kwin.DROP_DOWN_OVER_A_CLOSING_ONE)
     @gnome.not_from(48, gnome.DROP_DOWN_BY_ACTION_AFTER_KEYS)
     def test_a_drop_down_opened_by_its_action_over_an_open_one_gives_the_keyboard_back(self):
         """The room field's list open from the keyboard, the building field's opened over it

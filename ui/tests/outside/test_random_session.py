@@ -80,10 +80,10 @@ ESC_IN_A_MENU_REACHES_THE_INPUT_METHOD = outside.DISPLAY == "wayland"
 # keeping the keyboard. KWin 5.27.5, the program's and plain Qt 6.4.2's menus (3 of 3 each).
 ESC_CLOSES_A_CONTEXT_MENU = not kwin.POP_UPS_TAKE_THE_KEYBOARD_WITH_A_KEY
 # On KWin a drop-down opened by its action over one opened with Alt+Down or F4 did not show in
-# these sessions (that one closed, the window left without the keyboard; opened at once after
-# the first, as the drop-down file does, it shows); over one opened by the arrow or ShowMenu it
-# shows, and Esc, its first key, leaves it open. KWin 5.27.5, Qt 6.4.2 (3 of 3 and 4 of 4;
-# plain Qt has one choice field).
+# these sessions (that one closed, the window left without the keyboard: kwin.py's
+# DROP_DOWN_OVER_A_CLOSING_ONE); over one opened by the arrow or ShowMenu it shows, and Esc,
+# its first key, leaves it open. KWin 5.27.5, Qt 6.4.2 (3 of 3 and 4 of 4; plain Qt has one
+# choice field).
 A_DROP_DOWN_OPENS_OVER_ANOTHER = not kwin.POP_UPS_TAKE_THE_KEYBOARD_WITH_A_KEY
 # On KWin a drop-down opened by its arrow or by ShowMenu gets the keyboard only with a key, and
 # fcitx5's Qt module may lose that one: v j composed ㅓ, and Esc left it open when a button had
