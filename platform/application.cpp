@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "composition.h"
+#include "frame_wait_wayland.h"
 
 #include <QAccessible>
 #include <QFileInfo>
@@ -21,6 +22,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Keys typed into a list box less than half a second apart form one search text.
     setKeyboardInputInterval(500);
     QAccessible::installFactory(platformAccessible);
+    // A window closing as the compositor answers its last frame ends nothing (Qt 6.4, Wayland).
+    waitForLastFramesOnWayland(this);
     // The syllable an input method composes, wherever it is typed.
     new Composition(this);
     // Qt's own texts (print dialog, message box buttons, context menus) in the user's language.

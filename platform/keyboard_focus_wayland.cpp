@@ -1,5 +1,7 @@
 #include "keyboard_focus_wayland.h"
 
+#include "wayland_display.h"
+
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QPointer>
@@ -11,24 +13,7 @@
 #include <vector>
 #include <wayland-client.h>
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-#include <qpa/qplatformnativeinterface.h>
-#endif
-
 namespace {
-
-// The connection Qt's Wayland support made: only its own surfaces' keyboard focus is told to it.
-wl_display* qtDisplay() {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    auto* wayland = qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>();
-    return wayland ? wayland->display() : nullptr;
-#else
-    // Qt 6.4 has no public way to it (QNativeInterface::QWaylandApplication came in 6.5).
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    return native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"))
-                  : nullptr;
-#endif
-}
 
 // A keyboard of our own on each seat, on an event queue of our own: the compositor tells it
 // when one of our surfaces gets or loses the keyboard, and a round trip on that queue brings it
@@ -162,7 +147,8 @@ QPointer<Keyboards> keyboards;
 
 Keyboards* theKeyboards() {
     if (!keyboards) {
-        if (wl_display* display = qtDisplay())
+        // Only our own surfaces' keyboard focus is told to Qt's connection.
+        if (wl_display* display = qtWaylandDisplay())
             keyboards = new Keyboards(display);
     }
     return keyboards;

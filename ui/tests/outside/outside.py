@@ -824,9 +824,10 @@ class Desktop:
             self._ibus_panel = IbusPanel(self.env["IBUS_ADDRESS"])
         return self._ibus_panel
 
-    def program(self, path, args=(), name="program"):
-        """Starts a program; name tells its log apart when another runs beside it."""
-        return App(self, path, args, name).start()
+    def program(self, path, args=(), name="program", env=None):
+        """Starts a program; name tells its log apart when another runs beside it; env adds to
+        its environment."""
+        return App(self, path, args, name, env).start()
 
 
 # ----------------------------------------------------------------------------- the program
@@ -835,11 +836,12 @@ class Desktop:
 class App:
     """The program under test, reached through AT-SPI and real input."""
 
-    def __init__(self, desktop, path, args, name="program"):
+    def __init__(self, desktop, path, args, name="program", env=None):
         self.desktop = desktop
         self.path = path
         self.args = list(args)
         self.name = name
+        self.extra_env = dict(env or {})
         self.Atspi = desktop.atspi
         self._found = {}
         self._listeners = {}
@@ -855,6 +857,7 @@ class App:
             self.desktop.forget_composition()
         if self.desktop.input_method:
             env.update(self.desktop.input_method.env)
+        env.update(self.extra_env)
         self.process = self.desktop.spawn(self.name, [self.path, *self.args], env=env)
         self.root = wait_until(self._application, "the program on the accessibility bus",
                                START_WAIT)
@@ -1158,6 +1161,8 @@ class TestCase(unittest.TestCase):
     """One desktop per test class; the program started afresh for each test."""
 
     input_method = None
+    # Added to the program's environment.
+    program_env = {}
 
     @classmethod
     def setUpClass(cls):
@@ -1172,7 +1177,7 @@ class TestCase(unittest.TestCase):
         cls.desktop.use_input_method(cls.input_method)
 
     def setUp(self):
-        self.app = self.desktop.program(self.program_path)
+        self.app = self.desktop.program(self.program_path, env=self.program_env)
         self.addCleanup(self.app.stop)
         self.addCleanup(self._log_on_failure)  # cleanups run last first: before the stop
 
