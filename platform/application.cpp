@@ -9,11 +9,17 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QScopedValueRollback>
 #include <QTranslator>
+#include <QWindow>
 
 TApplication* Application = nullptr;
+
+// Where Qt's focus window goes, for a window that reads inactive when it should not:
+// QT_LOGGING_RULES turns on "elec.focus.debug" (the outside tests do, and print it on failure).
+Q_LOGGING_CATEGORY(focusLog, "elec.focus", QtWarningMsg)
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
@@ -24,6 +30,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     QAccessible::installFactory(platformAccessible);
     // A window closing as the compositor answers its last frame ends nothing (Qt 6.4, Wayland).
     waitForLastFramesOnWayland(this);
+    connect(this, &QGuiApplication::focusWindowChanged, this,
+            [](QWindow* window) { qCDebug(focusLog) << "focus window" << window; });
     // The syllable an input method composes, wherever it is typed.
     new Composition(this);
     // Qt's own texts (print dialog, message box buttons, context menus) in the user's language.

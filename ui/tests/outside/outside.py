@@ -849,9 +849,10 @@ class App:
     def start(self):
         # The window's controls, kept once found: for this start of the program only.
         self._found = {}
-        # The syllable record's account of itself, printed when a test fails.
+        # The syllable record's account of itself and where Qt's focus window went, printed
+        # when a test fails.
         env = dict(self.desktop.env, QT_QPA_PLATFORM=self.desktop.display.qpa,
-                   QT_LOGGING_RULES="elec.syllable.debug=true")
+                   QT_LOGGING_RULES="elec.syllable.debug=true;elec.focus.debug=true")
         focus_before = self.desktop.input_focus_count()
         if self.name == "program":
             self.desktop.forget_composition()
