@@ -152,7 +152,8 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
                          << "preedit" << input.preeditString() << "happened"
                          << static_cast<int>(happened) << "then" << static_cast<int>(then)
                          << "shown" << shown_ << "ended" << ended_ << "unanswered"
-                         << unanswered_.size();
+                         << unanswered_.size() << "presses" << keysUnanswered() << "leaves"
+                         << leavesOfTheKeyboard(false) << "when shown" << leavesWhenShown_;
     // A dropped repeat leaves the memory as it was: ibus may repeat the syllable more than once.
     // A drop-down closed by a click elsewhere on GNOME 43 had ibus commit it twice after Qt had
     // (mutter 43.8 handing the keyboard to nothing and back, ibus 1.5.27): the second went in.
