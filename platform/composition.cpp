@@ -152,8 +152,8 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
                          << "preedit" << input.preeditString() << "happened"
                          << static_cast<int>(happened) << "then" << static_cast<int>(then)
                          << "shown" << shown_ << "ended" << ended_ << "unanswered"
-                         << unanswered_.size() << "presses" << keysUnanswered() << "leaves"
-                         << leavesOfTheKeyboard(false) << "when shown" << leavesWhenShown_;
+                         << unanswered_.size() << "presses" << keysUnanswered() << "leaves at clear"
+                         << leavesAtClear_ << "when shown" << leavesWhenShown_;
     // A dropped repeat leaves the memory as it was: ibus may repeat the syllable more than once.
     // A drop-down closed by a click elsewhere on GNOME 43 had ibus commit it twice after Qt had
     // (mutter 43.8 handing the keyboard to nothing and back, ibus 1.5.27): the second went in.
@@ -198,11 +198,14 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
 Happened Composition::read(const QInputMethodEvent& input, bool there) const {
     const QString& commit = input.commitString();
     const QString& preedit = input.preeditString();
+    leavesAtClear_ = -1;
     if (preedit.isEmpty() && replacesNothing(input) && !commit.isEmpty() && commit == ended_)
         return Happened::CommitsEnded;
     if (commit.isEmpty() && preedit.isEmpty()) {
-        const bool away = there && !shown_.isEmpty() && !keysUnanswered() &&
-                          leavesOfTheKeyboard(true) > leavesWhenShown_;
+        // The leaves are counted (a round trip) only where the rest would keep the syllable.
+        leavesAtClear_ =
+            there && !shown_.isEmpty() && !keysUnanswered() ? leavesOfTheKeyboard(true) : -1;
+        const bool away = leavesAtClear_ > leavesWhenShown_;
         return away ? Happened::ClearedAway : Happened::Cleared;
     }
     return commit.isEmpty() ? Happened::Shows : Happened::Commits;

@@ -88,4 +88,5 @@ private:
     int pressesBeforeRepeat_ = 0;    // key presses the input method answers before its repeat
     std::deque<SentKey> unanswered_; // keys sent, oldest first, not answered yet
     int leavesWhenShown_ = 0;        // the keyboard's leaves as shown_ last showed
+    mutable int leavesAtClear_ = -1; // the leaves counted as this event cleared (-1: none)
 };

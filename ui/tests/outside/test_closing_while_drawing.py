@@ -4,8 +4,9 @@ frame: the program goes on, picks what was picked, and ends with exit code 0 whe
 A library of the tests' own (frame_thread_delay.c), preloaded into the program, holds Qt's
 Wayland frame thread up for 50 ms each time it is done with a frame's answer, as a busy machine
 holds a thread up at times; a drop-down closed by Enter right after its highlight moved meets
-it there. Qt 6.4.2 aborted there (once in about 300 picks without the library, on sway beside
-busy processes; within a few closings with it), until the program waited for the answer first.
+it there. Qt 6.4.2 aborted there (once in some thousands of picks without the library, on sway
+beside busy processes; within a few closings with it), until the program waited for the answer
+first.
 X11 has no such answers: the cases are skipped there."""
 
 import os
