@@ -116,6 +116,26 @@ SETTINGS = [
 # the program's (609 pixels high) then reached down over plain_qt's place below it (mutter
 # 48.7).
 SETTINGS_FROM_48 = [("/org/gnome/mutter/center-new-windows", "false")]
+# The shell's own account of the focus, kept for the journal (journal.py): each change of
+# mutter's focus window and of the stage's key focus (a popup of the shell's, the Alt+Tab
+# switcher among them, takes it while it shows), at Date.now()'s milliseconds.
+FOCUS_LOG_JS = """\
+globalThis.elecFocusLog = [];
+const note = (what) => {
+    elecFocusLog.push([Date.now(), what]);
+    if (elecFocusLog.length > 400) elecFocusLog.shift();
+};
+global.display.connect('notify::focus-window', () => {
+    const w = global.display.focus_window;
+    note(w ? `focus window ${w.get_id()} "${w.get_title()}" pid ${w.get_pid()}` : 'focus window none');
+});
+global.stage.connect('notify::key-focus', () => {
+    const a = global.stage.key_focus;
+    note(a ? `key focus ${a.constructor.name} ${a.name || a.style_class || ''}` : 'key focus none');
+});
+global.display.connect('window-created', (d, w) => note(`window ${w.get_id()} created, pid ${w.get_pid()}`));
+true
+"""
 # evdev's pointer buttons by X pointer button; 4 and 5, a notch of the wheel, are steps.
 BUTTONS = {1: 0x110, 2: 0x112, 3: 0x111}
 WHEEL = {4: -1, 5: 1}
@@ -299,6 +319,7 @@ class Gnome:
         outside.wait_until(lambda: self.eval("Main.overview.visible") is False,
                            "the shell to leave the overview")
         self._start_remote_desktop()
+        self._start_focus_log()
         env = {"WAYLAND_DISPLAY": display, "XDG_SESSION_TYPE": "wayland",
                "XDG_CURRENT_DESKTOP": "GNOME"}
         if outside.qt_version() >= (6, 8):
@@ -308,6 +329,20 @@ class Gnome:
             # QT_IM_MODULE set, Qt takes that module, whatever the compositor offers.
             env["QT_WAYLAND_DISABLED_INTERFACES"] = "zwp_text_input_manager_v3"
         return env
+
+    def _start_focus_log(self):
+        import time
+
+        self.eval(FOCUS_LOG_JS)
+        before = time.monotonic()
+        now = self.eval("Date.now()")
+        # The shell's clock read between two of ours: the midpoint maps it onto the journal's.
+        self._shell_clock = (before + time.monotonic()) / 2 - now / 1000
+
+    def focus_events(self):
+        """The shell's focus log (FOCUS_LOG_JS), as journal entries."""
+        return [(at / 1000 + self._shell_clock, f"gnome-shell: {what}")
+                for at, what in self.eval("elecFocusLog")]
 
     def _connect(self):
         from gi.repository import Gio

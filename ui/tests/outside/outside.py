@@ -93,6 +93,7 @@ import unittest
 import warnings
 
 import gnome
+import journal
 import kwin
 import wayland
 import x11
@@ -431,6 +432,7 @@ class Desktop:
         self.processes = {}
         self.logs = {}
         self.env = None
+        self.journal = journal.Journal()
 
     def start(self):
         _libc.prctl(_PR_SET_CHILD_SUBREAPER, 1)
@@ -694,6 +696,16 @@ class Desktop:
             text = reread.read()
         return text[-tail:] if tail else text
 
+    def journal_since(self, mark):
+        """The journal's entries from mark on, with what the display server keeps of its own
+        (gnome.py, wayland.py), as lines."""
+        events = getattr(self.display, "focus_events", None)
+        try:
+            more = events() if events else []
+        except Exception as error:  # the journal is read at a failure: tell, go on
+            more = [(time.monotonic(), f"(the display's events unread: {error})")]
+        return self.journal.since(mark, more)
+
     def bus_name_owned(self, name):
         return self.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
                          "/org/freedesktop/DBus", "org.freedesktop.DBus.GetNameOwner",
@@ -714,6 +726,7 @@ class Desktop:
 
     def keys(self, *names):
         """Presses and releases each key in turn (xdotool key names: "Tab", "alt+Down", "r")."""
+        self.journal.note(f"keys {' '.join(names)}")
         self.display.keys(*names)
 
     def pop_up_takes_the_keyboard(self, mark):
@@ -725,6 +738,7 @@ class Desktop:
 
     def type(self, text):
         """Types Latin text key by key."""
+        self.journal.note(f"type {text!r}")
         self.display.type(text)
 
     def move_pointer(self, x, y):
@@ -736,6 +750,9 @@ class Desktop:
         down) at a point of the screen, times times interval seconds apart, with the keys
         holding held down ("ctrl"); then presses the keys then. sync=False spares X11 the
         wait for the pointer to get there (the X server takes motion before the click)."""
+        self.journal.note(f"click {button} x{times} at {x},{y}"
+                          + (f" holding {'+'.join(holding)}" if holding else "")
+                          + (f" then {' '.join(then)}" if then else ""))
         self.display.click_at(x, y, button, times, interval, holding, then, sync)
 
     def screen(self, x, y, width, height):
@@ -757,10 +774,12 @@ class Desktop:
     def activate(self, window):
         """Activates the window (shows it again when hidden), as a click in a task bar does;
         returns when the window manager holds it active."""
+        self.journal.note(f"activate window {window}")
         self.display.activate(window)
 
     def minimize(self, window):
         """Hides the window: minimised (X11), or moved to sway's scratchpad (Wayland)."""
+        self.journal.note(f"minimize window {window}")
         self.display.minimize(window)
 
     def place(self, window, x, y, width, height):
@@ -772,16 +791,20 @@ class Desktop:
 
     def click_in_window(self, window, x, y, button=1):
         """A click at a point of a window, in the window's coordinates."""
+        self.journal.note(f"click {button} in window {window} at {x},{y}")
         self.display.click_in_window(window, x, y, button)
 
     def open_other_window(self, name="other"):
         """Another program's window, away from the program's; ended when the test ends
         (end(name)). Returns the window."""
-        return self.display.open_other_window(name)
+        window = self.display.open_other_window(name)
+        self.journal.note(f"{name}: window {window} open, pid {self.processes[name].pid}")
+        return window
 
     def keys_paced(self, *paced):
         """Presses keys at the paces given: each (key, ms) waits that many milliseconds after
         the key before the next (xdotool's --delay, in one run of it on X11)."""
+        self.journal.note("keys paced " + " ".join(f"{key}/{ms}ms" for key, ms in paced))
         self.display.keys_paced(*paced)
 
     def engine_pids(self):
@@ -852,7 +875,8 @@ class App:
         # The syllable record's account of itself and where Qt's focus window went, printed
         # when a test fails.
         env = dict(self.desktop.env, QT_QPA_PLATFORM=self.desktop.display.qpa,
-                   QT_LOGGING_RULES="elec.syllable.debug=true;elec.focus.debug=true")
+                   QT_LOGGING_RULES="elec.syllable.debug=true;elec.focus.debug=true",
+                   QT_MESSAGE_PATTERN="%{time boot} %{category}: %{message}")
         focus_before = self.desktop.input_focus_count()
         if self.name == "program":
             self.desktop.forget_composition()
@@ -860,6 +884,7 @@ class App:
             env.update(self.desktop.input_method.env)
         env.update(self.extra_env)
         self.process = self.desktop.spawn(self.name, [self.path, *self.args], env=env)
+        self.desktop.journal.note(f"{self.name}: started, pid {self.process.pid}")
         self.root = wait_until(self._application, "the program on the accessibility bus",
                                START_WAIT)
         # The main window, whatever role it is given: the window test checks that.
@@ -1178,6 +1203,7 @@ class TestCase(unittest.TestCase):
         cls.desktop.use_input_method(cls.input_method)
 
     def setUp(self):
+        self.journal_mark = self.desktop.journal.mark()
         self.app = self.desktop.program(self.program_path, env=self.program_env)
         self.addCleanup(self.app.stop)
         self.addCleanup(self._log_on_failure)  # cleanups run last first: before the stop
@@ -1191,6 +1217,8 @@ class TestCase(unittest.TestCase):
             return
         print(f"\nthe program's output, its end:\n{self.desktop.log(self.app.name, tail=6000)}",
               file=sys.stderr)
+        told = self.desktop.journal_since(self.journal_mark)
+        print(f"\nwhat the test did and the desktop told:\n{told}", file=sys.stderr)
 
 
 _shared = None

@@ -17,6 +17,7 @@ import socket
 import struct
 import subprocess
 import tempfile
+import threading
 
 import rfb
 
@@ -57,7 +58,7 @@ if workspace and len(workspace["focus"]) > 1:
 """
 
 _IPC_MAGIC = b"i3-ipc"
-_RUN_COMMAND, _GET_TREE = 0, 4
+_RUN_COMMAND, _SUBSCRIBE, _GET_TREE = 0, 2, 4
 
 
 def _account():
@@ -119,6 +120,7 @@ class Wayland:
         display, self.ipc_path = outside.wait_until(sockets, "sway's sockets",
                                                     outside.START_WAIT)
         outside.wait_until(lambda: self._outputs(), "sway's output", outside.START_WAIT)
+        threading.Thread(target=self._journal_windows, daemon=True).start()
         # An absolute WAYLAND_DISPLAY reaches the socket whatever the client's runtime folder.
         desktop.env["WAYLAND_DISPLAY"] = display
         desktop.env["XDG_SESSION_TYPE"] = "wayland"
@@ -167,6 +169,27 @@ class Wayland:
             header = self._read(ipc, len(_IPC_MAGIC) + 8)
             length, _ = struct.unpack("=II", header[len(_IPC_MAGIC):])
             return json.loads(self._read(ipc, length))
+
+    def _journal_windows(self):
+        """Notes sway's window events (new, focus, close...) in the desktop's journal, as they
+        come, until sway ends."""
+        data = b'["window"]'
+        try:
+            with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as ipc:
+                ipc.connect(self.ipc_path)
+                ipc.sendall(_IPC_MAGIC + struct.pack("=II", len(data), _SUBSCRIBE) + data)
+                while True:
+                    header = self._read(ipc, len(_IPC_MAGIC) + 8)
+                    length, _ = struct.unpack("=II", header[len(_IPC_MAGIC):])
+                    event = json.loads(self._read(ipc, length))
+                    view = event.get("container")
+                    if view:
+                        self.desktop.journal.note(
+                            f"sway: window {view.get('id')} {event.get('change')}, "
+                            f"{view.get('name')!r} pid {view.get('pid')}"
+                            f"{' focused' if view.get('focused') else ''}")
+        except (OSError, RuntimeError):
+            return  # sway ended
 
     @staticmethod
     def _read(ipc, size):
