@@ -80,21 +80,25 @@ bool Composition::endsSyllable() {
 // The input methods answer keys in the order sent: a press with the text it shows or commits,
 // or by handing it back; ibus-hangul and fcitx5-hangul act on presses only, so every release
 // comes back, to our window (Qt 6.4.2, ibus 1.5.27, fcitx5 5.0.21, X11 and sway 1.7). Each
-// input method event answers the oldest press out (a re-split answers one press with three
-// events, so that count errs towards answered); a key that comes back answers every key sent
-// before it, so that one an input method keeps (a switch key of its own) is forgotten there.
-void Composition::keySent(quint32 keycode, bool press) {
+// input method event answers the oldest press out other than a modifier's, which the input
+// methods hand back (a re-split answers one press with three events, so that count errs
+// towards answered); a key that comes back answers every key sent before it, so that one an
+// input method keeps (a switch key of its own) is forgotten there.
+void Composition::keySent(quint32 keycode, bool press, bool modifier) {
     if (!theOne)
         return;
     auto& unanswered = theOne->unanswered_;
-    unanswered.push_back({keycode, press});
+    unanswered.push_back({keycode, press, modifier});
     if (unanswered.size() > 256)
         unanswered.pop_front();
 }
 
+// A modifier's press on its way changes no syllable: the Alt of an Alt+Tab was still out as
+// ibus cleared the syllable for the switch, which was then taken for a deletion and lost (GNOME
+// 43 on a loaded machine, ibus 1.5.27, Qt 6.4.2: 동 of 가동 lost 3 times in 180 so).
 bool Composition::keysUnanswered() {
     return theOne && std::any_of(theOne->unanswered_.begin(), theOne->unanswered_.end(),
-                                 [](const SentKey& key) { return key.press; });
+                                 [](const SentKey& key) { return key.press && !key.modifier; });
 }
 
 bool Composition::awaitingRepeat() {
@@ -135,12 +139,12 @@ bool Composition::eventFilter(QObject* receiver, QEvent* event) {
             --pressesBeforeRepeat_;
         else
             ended_.clear();
-        answered({static_cast<const QKeyEvent*>(event)->nativeScanCode(), true});
+        answered({static_cast<const QKeyEvent*>(event)->nativeScanCode(), true, false});
     }
     // Qt hands the window a release the input method passed on, spontaneous or not (ibus
     // hands those of keys typed into a list as its own events, Qt 6.4.2).
     if (event->type() == QEvent::KeyRelease && receiver->isWindowType())
-        answered({static_cast<const QKeyEvent*>(event)->nativeScanCode(), false});
+        answered({static_cast<const QKeyEvent*>(event)->nativeScanCode(), false, false});
     if (event->type() != QEvent::InputMethod)
         return false;
     const auto& input = *static_cast<const QInputMethodEvent*>(event);
@@ -258,7 +262,7 @@ void Composition::answered(SentKey key) {
 void Composition::answeredByInputMethod() {
     catchUpWithKeys();
     const auto press = std::find_if(unanswered_.begin(), unanswered_.end(),
-                                    [](SentKey sent) { return sent.press; });
+                                    [](SentKey sent) { return sent.press && !sent.modifier; });
     if (press != unanswered_.end())
         unanswered_.erase(unanswered_.begin(), press + 1);
 }

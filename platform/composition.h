@@ -59,9 +59,10 @@ public:
     // Wayland) tells (keyboardLeaves()); tests answer for it. Null restores the default.
     static void countKeyboardLeavesWith(int (*leaves)(bool sync));
     // The display server sent a key's press or release to one of our windows (its native scan
-    // code); Qt hands it to the input method next.
-    static void keySent(quint32 keycode, bool press);
-    // Whether a key press sent has not been answered by the input method yet.
+    // code; modifier: the key is Shift, Ctrl, Alt...); Qt hands it to the input method next.
+    static void keySent(quint32 keycode, bool press, bool modifier = false);
+    // Whether a press of a key other than a modifier has not been answered by the input method
+    // yet.
     static bool keysUnanswered();
 
 protected:
@@ -76,6 +77,7 @@ private:
     struct SentKey {
         quint32 keycode;
         bool press;
+        bool modifier;
     };
     void answered(SentKey key);
     void answeredByInputMethod();

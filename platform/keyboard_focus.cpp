@@ -14,7 +14,7 @@ int keyboardLeaves(bool sync) {
     return 0;
 }
 
-void watchKeys(void (*sent)(quint32 keycode, bool press)) {
+void watchKeys(KeySent sent) {
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb"))
         x11WatchKeys(sent);

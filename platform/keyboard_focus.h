@@ -12,10 +12,12 @@
 // platform (offscreen, or a display server that does not answer).
 int keyboardLeaves(bool sync);
 
-// Reports each key press and release the display server sends to a window of ours, with its
-// key code as QKeyEvent::nativeScanCode() gives it, in the order sent: on X11 before Qt hands
-// the key to the input method, on Wayland by the time catchUpWithKeys() returns. Nothing
-// elsewhere.
-void watchKeys(void (*sent)(quint32 keycode, bool press));
+// A key's press or release the display server sent to a window of ours, with its key code as
+// QKeyEvent::nativeScanCode() gives it; modifier: the key is a modifier (Shift, Ctrl, Alt,
+// Super, a lock), by the display server's keymap.
+using KeySent = void (*)(quint32 keycode, bool press, bool modifier);
+// Reports each such key, in the order sent: on X11 before Qt hands the key to the input
+// method, on Wayland by the time catchUpWithKeys() returns. Nothing elsewhere.
+void watchKeys(KeySent sent);
 // Reports the keys the display server has sent so far (Wayland; nothing to do on X11).
 void catchUpWithKeys();

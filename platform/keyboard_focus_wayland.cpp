@@ -9,9 +9,11 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 #include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
 
 namespace {
 
@@ -29,14 +31,18 @@ public:
     // Runs the handlers of the events read so far.
     void catchUp();
 
-    void (*sent)(quint32 keycode, bool press) = nullptr;
+    KeySent sent = nullptr;
 
 private:
+    struct KeymapFree {
+        void operator()(xkb_keymap* keymap) const { xkb_keymap_unref(keymap); }
+    };
     struct Seat {
         Keyboards* keyboards;
         wl_seat* seat;
         wl_keyboard* keyboard = nullptr;
         std::optional<uint32_t> leftAt; // the serial of a leave no enter has followed yet
+        std::unique_ptr<xkb_keymap, KeymapFree> keymap; // the compositor's, for this keyboard
     };
 
     static void global(void* data, wl_registry* registry, uint32_t name, const char* interface,
@@ -44,7 +50,7 @@ private:
     static void globalRemove(void*, wl_registry*, uint32_t) {}
     static void capabilities(void* data, wl_seat* seat, uint32_t capabilities);
     static void seatName(void*, wl_seat*, const char*) {}
-    static void keymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
+    static void keymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size);
     // A leave followed at once by an enter (the next serial) moved the keyboard between our
     // own surfaces, as to and from a drop-down's popup; another program's surface taking it in
     // between took a serial of its own (the compositor numbers every enter and leave on the
@@ -59,11 +65,13 @@ private:
         static_cast<Seat*>(data)->leftAt = serial;
     }
     static void key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
-        auto* keyboards = static_cast<Seat*>(data)->keyboards;
-        // An evdev code; X's key codes, which Qt reports, are 8 more.
-        if (keyboards->sent)
-            keyboards->sent(key + 8, state == WL_KEYBOARD_KEY_STATE_PRESSED);
+        auto* seat = static_cast<Seat*>(data);
+        // An evdev code; X's key codes, which Qt and xkbcommon use, are 8 more.
+        if (seat->keyboards->sent)
+            seat->keyboards->sent(key + 8, state == WL_KEYBOARD_KEY_STATE_PRESSED,
+                                  modifier(seat->keymap.get(), key + 8));
     }
+    static bool modifier(xkb_keymap* keymap, xkb_keycode_t keycode);
     static void modifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
     static void repeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
 
@@ -76,6 +84,7 @@ private:
     wl_event_queue* queue_;
     wl_registry* registry_ = nullptr;
     std::vector<std::unique_ptr<Seat>> seats_;
+    xkb_context* xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     bool broken_ = false;
     int leaves_ = 0;
 };
@@ -104,6 +113,38 @@ Keyboards::~Keyboards() {
     if (registry_)
         wl_registry_destroy(registry_);
     wl_event_queue_destroy(queue_);
+    seats_.clear(); // their keymaps before the context
+    if (xkb_)
+        xkb_context_unref(xkb_);
+}
+
+// The keymap comes as the keyboard is made and again whenever the layout changes.
+void Keyboards::keymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
+    auto* seat = static_cast<Seat*>(data);
+    seat->keymap.reset();
+    void* text = format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && seat->keyboards->xkb_
+                     ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
+                     : MAP_FAILED;
+    close(fd);
+    if (text == MAP_FAILED)
+        return;
+    const auto* chars = static_cast<const char*>(text);
+    seat->keymap.reset(xkb_keymap_new_from_buffer(seat->keyboards->xkb_, chars,
+                                                  strnlen(chars, size), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                  XKB_KEYMAP_COMPILE_NO_FLAGS));
+    munmap(text, size);
+}
+
+// A key whose first symbol is a modifier's (X's IsModifierKey: Shift, Ctrl, Caps Lock, Alt,
+// Meta, Super, Hyper, the ISO level and group shifts and locks, Mode_switch, Num Lock).
+bool Keyboards::modifier(xkb_keymap* keymap, xkb_keycode_t keycode) {
+    const xkb_keysym_t* symbols = nullptr;
+    if (!keymap || xkb_keymap_key_get_syms_by_level(keymap, keycode, 0, 0, &symbols) < 1)
+        return false;
+    const xkb_keysym_t symbol = symbols[0];
+    return (symbol >= XKB_KEY_Shift_L && symbol <= XKB_KEY_Hyper_R) ||
+           (symbol >= XKB_KEY_ISO_Lock && symbol <= XKB_KEY_ISO_Level5_Lock) ||
+           symbol == XKB_KEY_Mode_switch || symbol == XKB_KEY_Num_Lock;
 }
 
 void Keyboards::global(void* data, wl_registry* registry, uint32_t name, const char* interface,
@@ -113,7 +154,8 @@ void Keyboards::global(void* data, wl_registry* registry, uint32_t name, const c
     auto* self = static_cast<Keyboards*>(data);
     auto* seat = static_cast<wl_seat*>(
         wl_registry_bind(registry, name, &wl_seat_interface, std::min<uint32_t>(version, 5)));
-    self->seats_.push_back(std::make_unique<Seat>(Seat{self, seat, nullptr, std::nullopt}));
+    self->seats_.push_back(
+        std::make_unique<Seat>(Seat{self, seat, nullptr, std::nullopt, nullptr}));
     wl_seat_add_listener(seat, &seatListener, self->seats_.back().get());
 }
 
@@ -161,7 +203,7 @@ int waylandKeyboardLeaves(bool sync) {
     return all ? all->leaves(sync) : 0;
 }
 
-void waylandWatchKeys(void (*sent)(quint32 keycode, bool press)) {
+void waylandWatchKeys(KeySent sent) {
     if (Keyboards* all = theKeyboards())
         all->sent = sent;
 }

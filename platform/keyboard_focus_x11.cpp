@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
+#include <bitset>
 #include <cstdlib>
 #include <vector>
 #include <xcb/xcb.h>
@@ -22,27 +23,57 @@ bool ours(xcb_window_t window) {
 // input method.
 class Keys : public QAbstractNativeEventFilter {
 public:
-    explicit Keys(void (*sent)(quint32, bool)) : sent_(sent) {}
+    explicit Keys(KeySent sent) : sent_(sent) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const int kind = event->response_type & 0x7f;
-        if (type == "xcb_generic_event_t" && (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE)) {
+        if (kind == XCB_MAPPING_NOTIFY)
+            modifiersRead_ = false; // the keymap changed: read again at the next key
+        if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE) {
             // A release has the same layout.
             const auto* key = static_cast<const xcb_key_press_event_t*>(message);
             if (ours(key->event))
-                sent_(key->detail, kind == XCB_KEY_PRESS);
+                sent_(key->detail, kind == XCB_KEY_PRESS, modifier(key->detail));
         }
         return false;
     }
 
 private:
-    void (*sent_)(quint32, bool);
+    // Whether the key is bound to a modifier in the X server's modifier mapping.
+    bool modifier(xcb_keycode_t keycode) {
+        if (!modifiersRead_) {
+            modifiersRead_ = true;
+            modifiers_.reset();
+            auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+            xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+            auto* mapping = connection
+                                ? xcb_get_modifier_mapping_reply(
+                                      connection, xcb_get_modifier_mapping(connection), nullptr)
+                                : nullptr;
+            if (mapping) {
+                const xcb_keycode_t* keys = xcb_get_modifier_mapping_keycodes(mapping);
+                const int count = xcb_get_modifier_mapping_keycodes_length(mapping);
+                for (int i = 0; i < count; ++i) {
+                    if (keys[i] != 0)
+                        modifiers_.set(keys[i]);
+                }
+                std::free(mapping);
+            }
+        }
+        return modifiers_.test(keycode);
+    }
+
+    KeySent sent_;
+    bool modifiersRead_ = false;
+    std::bitset<256> modifiers_;
 };
 
 } // namespace
 
-void x11WatchKeys(void (*sent)(quint32 keycode, bool press)) {
+void x11WatchKeys(KeySent sent) {
     static Keys* filter = nullptr;
     if (!filter) {
         filter = new Keys(sent);

@@ -219,7 +219,7 @@ void sendToInputMethod(QWidget* to, const QString& preedit, const QString& commi
 // One step of a sequence: the keyboard leaving our windows or coming back, a key's release
 // sent to the input method or come back from it, or an input method event to the first field.
 struct Happening {
-    enum { KeyboardAway, KeyboardBack, KeySent, KeyAnswered, Shows } what;
+    enum { KeyboardAway, KeyboardBack, KeySent, ModifierPressed, KeyAnswered, Shows } what;
     QString preedit = {};
     QString commit = {};
 };
@@ -227,9 +227,9 @@ struct Happening {
 } // namespace
 
 // A syllable cleared without a commit is kept in its field only when the keyboard has left our
-// windows since it showed (whether it is back or not) and no key is on its way to the input
-// method, whatever order the keys and the input method's answers came in; cleared while the
-// keyboard stayed, it is gone as in plain Qt.
+// windows since it showed (whether it is back or not) and no key other than a modifier is on
+// its way to the input method, whatever order the keys and the input method's answers came in;
+// cleared while the keyboard stayed, it is gone as in plain Qt.
 void CompositionTest::aSyllableClearedAsTheKeyboardLeavesIsKept_data() {
     using H = Happening;
     QTest::addColumn<QList<Happening>>("happenings");
@@ -261,6 +261,23 @@ void CompositionTest::aSyllableClearedAsTheKeyboardLeavesIsKept_data() {
         << QList<H>{{H::Shows, "닫"},     {H::KeySent},     {H::KeyboardAway}, {H::Shows, ""},
                     {H::Shows, "", "다"}, {H::Shows, "다"}, {H::KeyAnswered}}
         << "가다";
+    QTest::newRow("the Alt of Alt+Tab still on its way as the switch clears (GNOME, busy)")
+        << QList<H>{{H::Shows, "동"}, {H::ModifierPressed}, {H::KeyboardAway}, {H::Shows, ""}}
+        << "가동";
+    QTest::newRow("Shift held, Backspace on its way as the keyboard leaves")
+        << QList<H>{{H::Shows, "ㄷ"},
+                    {H::ModifierPressed},
+                    {H::KeySent},
+                    {H::KeyboardAway},
+                    {H::Shows, ""}}
+        << "가";
+    QTest::newRow("a letter's answer while its Shift is still out, then away")
+        << QList<H>{{H::ModifierPressed},
+                    {H::KeySent},
+                    {H::Shows, "ㅃ"},
+                    {H::KeyboardAway},
+                    {H::Shows, ""}}
+        << "가ㅃ";
 }
 
 void CompositionTest::aSyllableClearedAsTheKeyboardLeavesIsKept() {
@@ -277,6 +294,9 @@ void CompositionTest::aSyllableClearedAsTheKeyboardLeavesIsKept() {
         case Happening::KeySent:
             Composition::keySent(0, true);
             Composition::keySent(0, false);
+            break;
+        case Happening::ModifierPressed: // held down: no release yet
+            Composition::keySent(50, true, true);
             break;
         case Happening::KeyAnswered:
             // The release as Qt delivers it once the input method hands it back.
