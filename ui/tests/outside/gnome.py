@@ -40,13 +40,14 @@ function init() { return new Extension(); }
     "module": """\
 import Clutter from 'gi://Clutter';
 import Meta from 'gi://Meta';
+import Shell from 'gi://Shell';
 import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';
 import * as ibusManager from 'resource:///org/gnome/shell/misc/ibusManager.js';
 import * as keyboard from 'resource:///org/gnome/shell/ui/status/keyboard.js';
 
 export default class OutsideExtension extends Extension {
     enable() {
-        globalThis.elecOutside = {Clutter, Meta, ibusManager, keyboard};
+        globalThis.elecOutside = {Clutter, Meta, Shell, ibusManager, keyboard};
         global.context.unsafe_mode = true;
     }
     disable() {
@@ -56,13 +57,13 @@ export default class OutsideExtension extends Extension {
 }
 """,
 }
-# Where the JavaScript below ($Meta, $Clutter, $keyboard, $ibusManager) finds the shell's
-# modules, by the extension's form.
+# Where the JavaScript below ($Meta, $Clutter, $Shell, $keyboard, $ibusManager) finds the
+# shell's modules, by the extension's form.
 MODULES = {
     "legacy": {"Meta": "imports.gi.Meta", "Clutter": "imports.gi.Clutter",
-               "keyboard": "imports.ui.status.keyboard",
+               "Shell": "imports.gi.Shell", "keyboard": "imports.ui.status.keyboard",
                "ibusManager": "imports.misc.ibusManager"},
-    "module": {name: f"elecOutside.{name}" for name in ("Meta", "Clutter", "keyboard",
+    "module": {name: f"elecOutside.{name}" for name in ("Meta", "Clutter", "Shell", "keyboard",
                                                         "ibusManager")},
 }
 EXTENSION_METADATA = {"uuid": EXTENSION, "name": "elec-worklist outside tests",
@@ -135,6 +136,13 @@ global.stage.connect('notify::key-focus', () => {
 });
 global.display.connect('window-created', (d, w) => note(`window ${w.get_id()} created, pid ${w.get_pid()}`));
 true
+"""
+# What Alt+Tab switches between, in its order: the running applications (gnome-shell's app
+# switcher takes the second), each with its windows and their last user time.
+SWITCHER_JS = """\
+$Shell.AppSystem.get_default().get_running().map(app => app.get_windows().map(
+    w => `${w.get_id()} "${w.get_title()}" pid ${w.get_pid()} user time ${w.get_user_time()}`
+).join(', ') || `${app.get_id()} without windows`).join(' | ')
 """
 # evdev's pointer buttons by X pointer button; 4 and 5, a notch of the wheel, are steps.
 BUTTONS = {1: 0x110, 2: 0x112, 3: 0x111}
@@ -457,6 +465,8 @@ class Gnome:
     def keys(self, *names):
         self._to_what_shows()
         for name in names:
+            if name.lower() == "alt+tab":
+                self.desktop.journal.note(f"gnome-shell: Alt+Tab's order: {self.eval(SWITCHER_JS)}")
             self._stroke([rfb.keysym(part) for part in name.split("+")])
 
     def type(self, text):
