@@ -12,6 +12,7 @@ X11 has no such answers: the cases are skipped there."""
 import os
 import unittest
 
+import gnome
 import outside
 import test_closing
 
@@ -29,7 +30,17 @@ def needs_the_frame_thread_held_up(cls):
     return cls
 
 
+# Qt 6.8 (GNOME 48's Debian) has no such abort and the program no wait: what is left there is
+# mutter's rule for a drop-down's grab, which the held-up thread meets.
+HELD_UP_GRAB_ON_GNOME_48 = (
+    "mutter 48.7 ends at once (popup_done) a drop-down that Qt 6.8.2 grabs with a key's serial "
+    "after the key's release: with the frame thread held up, Alt+Down's Down reached the "
+    "program 37 ms after its Alt, past its release, and the list closed as it opened (once, "
+    "in a fresh-clone run of the test command on 2 cores); the serial is Qt's own")
+
+
 @needs_the_frame_thread_held_up
+@gnome.not_from(48, HELD_UP_GRAB_ON_GNOME_48)
 class DropDownClosingWhileDrawnTest(outside.TestCase):
     def test_picks_by_enter_right_after_the_highlight_moved(self):
         field = self.app.control("building field")

@@ -241,6 +241,59 @@ class Wayland:
     def move_pointer(self, x, y):
         self.rfb.move(x, y)
 
+    # What sway shows -----------------------------------------------------------------------
+    # A person clicks on what shows. sway shows a window mapped or moved only once the program
+    # has answered its new place, and tells of it over IPC before: a click there before reached
+    # the empty output, which took the keyboard from the program's window (sway 1.10, on 2
+    # cores: the first click 55 ms after the window mapped). The output without a window is
+    # black; no window here is black all over a few pixels square.
+
+    def _around(self, x, y):
+        """The pixels sway shows a few pixels square around a point."""
+        return self.rfb.screen(max(0, x - 3), max(0, y - 3), 7, 7)
+
+    def _clear_of_the_pointer(self, view):
+        """A point of the window away from the pointer, which sway draws into what wayvnc reads
+        (its image reaches some 32 pixels right of and below where it points)."""
+        left, top = self._origin(view)
+        width, height = view["window_rect"]["width"], view["window_rect"]["height"]
+        px, py = self.rfb.position
+        points = [(left + width // 2, top + height // 2), (left + 20, top + 20),
+                  (left + width - 20, top + 20), (left + 20, top + height - 20),
+                  (left + width - 20, top + height - 20)]
+        return next(((x, y) for x, y in points if max(abs(x - px), abs(y - py)) >= 64),
+                    points[0])
+
+    def wait_shown(self, pid=None, window=None):
+        """Waits until sway shows the process's windows (or the one window) where it tells."""
+        import outside
+
+        for view in self._views():
+            if view.get("visible") and (view["pid"] == pid or str(view["id"]) == window):
+                x, y = self._clear_of_the_pointer(view)
+                outside.wait_until(lambda: any(self._around(x, y)),
+                                   f"sway to show window {view['id']} at {x},{y}")
+
+    def ending(self, pid):
+        """Called as a process is about to end; returns a wait until sway no longer shows its
+        windows as they showed: a program started again in the same place is not taken for
+        shown by what sway still shows of the last."""
+        import outside
+
+        shown = []
+        for view in self._views():
+            if view["pid"] == pid and view.get("visible"):
+                x, y = self._clear_of_the_pointer(view)
+                before = self._around(x, y)
+                if any(before):  # not yet shown: nothing of it to outlast it
+                    shown.append((x, y, before))
+
+        def gone():
+            for x, y, before in shown:
+                outside.wait_until(lambda: self._around(x, y) != before,
+                                   f"sway to show the ended program's window at {x},{y} no more")
+        return gone
+
     def click_at(self, x, y, button=1, times=1, interval=0.1, holding=(), then=(), sync=True):
         # sway 1.7 gives the pointer to the surface under it only as it moves: a click at the
         # spot where a menu had just closed reached no window, for plain Qt as for the
@@ -289,6 +342,7 @@ class Wayland:
         self.command(f"[con_id={window}] focus")
         outside.wait_until(lambda: self.active_window() == window and window in self.windows(),
                            f"window {window} shown and focused")
+        self.wait_shown(window=window)
 
     def minimize(self, window):
         # sway minimises nothing; its scratchpad hides a window the same way for the program,
@@ -331,6 +385,9 @@ def open_plain_qt_window(display, name):
     window = outside.wait_until(lambda: display.windows(pid=process.pid),
                                 "the other program's window", outside.START_WAIT)[0]
     display.place(window, 60, 700, 300, 150)
+    wait_shown = getattr(display, "wait_shown", None)
+    if wait_shown:
+        wait_shown(window=window)
     return window
 
 
