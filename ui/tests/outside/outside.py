@@ -927,7 +927,6 @@ class App:
         (a sanitizer's report, a crash), or if it ended on SIGTERM any other way than by the
         signal (a crash on the way out) or not at all."""
         ended = self.process.poll()
-        gone = self.ending() if ended is None else None
         if ended is None:
             self.process.terminate()
             try:
@@ -940,18 +939,9 @@ class App:
             if ended != -signal.SIGTERM and ended != 0:
                 raise AssertionError(f"the program, sent SIGTERM, ended with {ended}:\n"
                                      + self.desktop.log(self.name))
-            if gone:
-                gone()
         elif ended != 0:
             raise AssertionError(f"the program ended with {ended}:\n"
                                  + self.desktop.log(self.name))
-
-    def ending(self):
-        """Called as the program is about to end: returns a wait, for once it has ended, until
-        the display no longer shows its windows as they show now (sway; elsewhere none), so
-        that the next program's window is not taken for shown by what is left of this one's."""
-        ending = getattr(self.desktop.display, "ending", None)
-        return ending(self.process.pid) if ending else (lambda: None)
 
     def exit_code(self, timeout=None):
         """Waits for the program to end by itself and returns its exit code (negative: the

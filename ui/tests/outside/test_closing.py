@@ -20,7 +20,6 @@ class ClosingTest(outside.TestCase):
         # window left open (twice in some thirty runs); a user would press it again, and so
         # does the test, only while the window is still shown. A window that closes with the
         # program still running is not pressed again: the exit code below fails on it.
-        gone = self.app.ending()
         for _ in range(3):
             outside.wait_until(
                 lambda: self.desktop.active_window() == window,
@@ -36,7 +35,6 @@ class ClosingTest(outside.TestCase):
         self.assertEqual(self.shown_windows() if self.app.process.poll() is None else [], [],
                          "the program's windows after Alt+F4")
         self.assertEqual(self.app.exit_code(), 0, "exit code after Alt+F4")
-        gone()
 
     def test_closing_the_fresh_window_ends_the_program_with_0(self):
         self.close_with_the_window_manager()

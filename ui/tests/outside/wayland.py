@@ -274,26 +274,6 @@ class Wayland:
                 outside.wait_until(lambda: any(self._around(x, y)),
                                    f"sway to show window {view['id']} at {x},{y}")
 
-    def ending(self, pid):
-        """Called as a process is about to end; returns a wait until sway no longer shows its
-        windows as they showed: a program started again in the same place is not taken for
-        shown by what sway still shows of the last."""
-        import outside
-
-        shown = []
-        for view in self._views():
-            if view["pid"] == pid and view.get("visible"):
-                x, y = self._clear_of_the_pointer(view)
-                before = self._around(x, y)
-                if any(before):  # not yet shown: nothing of it to outlast it
-                    shown.append((x, y, before))
-
-        def gone():
-            for x, y, before in shown:
-                outside.wait_until(lambda: self._around(x, y) != before,
-                                   f"sway to show the ended program's window at {x},{y} no more")
-        return gone
-
     def click_at(self, x, y, button=1, times=1, interval=0.1, holding=(), then=(), sync=True):
         # sway 1.7 gives the pointer to the surface under it only as it moves: a click at the
         # spot where a menu had just closed reached no window, for plain Qt as for the
