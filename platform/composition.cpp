@@ -95,7 +95,7 @@ void Composition::keySent(quint32 keycode, bool press, bool modifier) {
 
 // A modifier's press on its way changes no syllable: the Alt of an Alt+Tab was still out as
 // ibus cleared the syllable for the switch, which was then taken for a deletion and lost (GNOME
-// 43 on a loaded machine, ibus 1.5.27, Qt 6.4.2: 동 of 가동 lost 3 times in 180 so).
+// 43 on a loaded machine, ibus 1.5.27, Qt 6.4.2: 동 of 가동 lost in 3 runs of 180).
 bool Composition::keysUnanswered() {
     return theOne && std::any_of(theOne->unanswered_.begin(), theOne->unanswered_.end(),
                                  [](const SentKey& key) { return key.press && !key.modifier; });

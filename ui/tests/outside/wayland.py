@@ -161,27 +161,21 @@ class Wayland:
     # sway's IPC ---------------------------------------------------------------------------
 
     def _ipc(self, kind, payload):
-        data = payload.encode()
         with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as ipc:
             ipc.settimeout(30)
             ipc.connect(self.ipc_path)
-            ipc.sendall(_IPC_MAGIC + struct.pack("=II", len(data), kind) + data)
-            header = self._read(ipc, len(_IPC_MAGIC) + 8)
-            length, _ = struct.unpack("=II", header[len(_IPC_MAGIC):])
-            return json.loads(self._read(ipc, length))
+            self._send(ipc, kind, payload)
+            return self._receive(ipc)
 
     def _journal_windows(self):
         """Notes sway's window events (new, focus, close...) in the desktop's journal, as they
         come, until sway ends."""
-        data = b'["window"]'
         try:
             with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as ipc:
                 ipc.connect(self.ipc_path)
-                ipc.sendall(_IPC_MAGIC + struct.pack("=II", len(data), _SUBSCRIBE) + data)
+                self._send(ipc, _SUBSCRIBE, '["window"]')
                 while True:
-                    header = self._read(ipc, len(_IPC_MAGIC) + 8)
-                    length, _ = struct.unpack("=II", header[len(_IPC_MAGIC):])
-                    event = json.loads(self._read(ipc, length))
+                    event = self._receive(ipc)
                     view = event.get("container")
                     if view:
                         self.desktop.journal.note(
@@ -190,6 +184,18 @@ class Wayland:
                             f"{' focused' if view.get('focused') else ''}")
         except (OSError, RuntimeError):
             return  # sway ended
+
+    @staticmethod
+    def _send(ipc, kind, payload):
+        data = payload.encode()
+        ipc.sendall(_IPC_MAGIC + struct.pack("=II", len(data), kind) + data)
+
+    @classmethod
+    def _receive(cls, ipc):
+        """The next message from sway: a reply, or an event subscribed to."""
+        header = cls._read(ipc, len(_IPC_MAGIC) + 8)
+        length, _ = struct.unpack("=II", header[len(_IPC_MAGIC):])
+        return json.loads(cls._read(ipc, length))
 
     @staticmethod
     def _read(ipc, size):
