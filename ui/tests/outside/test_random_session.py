@@ -106,7 +106,9 @@ DROP_DOWN_LETTERS = ("f", "h", "x")
 SELECT_ALL = "Select All"  # Qt's edit menu, untranslated: the desktop's locale is C.UTF-8
 # A second press of the same button within Qt's double-click interval (400 ms) is a double
 # click, on which Qt opens no context menu (plain Qt 6.4.2 as well) and a left one selects a
-# word: a user's clicks on one spot are further apart.
+# word: a user's clicks on one spot are further apart, in the other program's window too (its
+# field clicked 140 ms after the last click there, with one in the program between, selected
+# "가 ", and the 가 and space typed next left the field as it was: KWin 5.27, 3 of 3).
 DOUBLE_CLICK_INTERVAL = 0.5  # seconds
 
 # Words are typed key by key: an initial (Shift doubles ㄱ ㄷ ㅂ ㅅ ㅈ), a vowel (Shift gives
@@ -271,11 +273,12 @@ class RandomSession:
         self.menus = [menu for menu in self.menus if self.app.is_showing(menu)]
         return self.menus
 
-    def press(self, control, button, *keys):
-        """A real click of the pointer button in the middle of the control, then the keys, in
-        one run of xdotool on X11: starting it is most of what a step costs under the
-        sanitizers. The X server takes the motion before the click, so it needs no --sync."""
-        x, y = self.app.center(control)
+    def press(self, control, button, *keys, app=None):
+        """A real click of the pointer button in the middle of the control (the program's, or
+        app's), then the keys, in one run of xdotool on X11: starting it is most of what a step
+        costs under the sanitizers. The X server takes the motion before the click, so it needs
+        no --sync."""
+        x, y = (app or self.app).center(control)
         last = self.pressed.get((button, x, y))
         if last is not None:
             outside.wait_until(lambda: time.monotonic() - last > DOUBLE_CLICK_INTERVAL,
@@ -777,7 +780,7 @@ class RandomSession:
         """The focus goes to another program's window, keys are typed there, and it comes back
         with a click in a control or Alt+Tab."""
         other = self.other_window()  # started on first use, when it takes the focus
-        other.click(self.other_field)
+        self.press(self.other_field, LEFT, app=other)
         s.end_composing()
         outside.wait_until(lambda: not self.app._has_state(self.app.window, "active")
                            and other.is_focused(self.other_field),
@@ -851,7 +854,7 @@ class RandomSession:
         def leave():  # nothing may ask the held-up program over AT-SPI here
             if pending:
                 self.desktop.keys_paced(*((key, 30) for key in pending))
-            other.click(self.other_field)
+            self.press(self.other_field, LEFT, app=other)
             outside.wait_until(lambda: self.active_window() != window,
                                "the other window active")
             if back:
