@@ -15,25 +15,13 @@ class ClosingTest(outside.TestCase):
     def close_with_the_window_manager(self):
         window = outside.wait_until(self.shown_windows, "the program's window shown")[0]
         # Alt+F4 closes the window the window manager holds active, which it may make so a
-        # little after the program's window reads as active through AT-SPI. Even then, on a
-        # window just mapped, openbox (3.6.1) now and then lets the first Alt+F4 pass with the
-        # window left open (twice in some thirty runs); a user would press it again, and so
-        # does the test, only while the window is still shown. A window that closes with the
-        # program still running is not pressed again: the exit code below fails on it.
-        for _ in range(3):
-            outside.wait_until(
-                lambda: self.desktop.active_window() == window,
-                "the window manager to hold the program's window active")
-            self.desktop.keys("alt+F4")
-            try:
-                outside.wait_until(
-                    lambda: self.app.process.poll() is not None or not self.shown_windows(),
-                    "the window to close after Alt+F4", timeout=10 * outside.TIME_SCALE)
-                break
-            except outside.Timeout:
-                pass
-        self.assertEqual(self.shown_windows() if self.app.process.poll() is None else [], [],
-                         "the program's windows after Alt+F4")
+        # little after the program's window reads as active through AT-SPI.
+        outside.wait_until(lambda: self.desktop.active_window() == window,
+                           "the window manager to hold the program's window active")
+        self.desktop.keys("alt+F4")
+        outside.wait_until(lambda: self.app.process.poll() is not None or not self.shown_windows(),
+                           "the window to close after Alt+F4")
+        # A window that closed with the program still running fails here.
         self.assertEqual(self.app.exit_code(), 0, "exit code after Alt+F4")
 
     def test_closing_the_fresh_window_ends_the_program_with_0(self):

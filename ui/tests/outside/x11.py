@@ -24,6 +24,12 @@ class X11:
         if not number:
             raise RuntimeError("Xvfb did not start:\n" + desktop.log("Xvfb"))
         desktop.env["DISPLAY"] = ":" + number
+        # The first XTEST key changes the keyboard that the core keyboard's events come from,
+        # and with it the keymap every client is told of: openbox then ungrabs and grabs again
+        # all its keys, and an Alt+F4 sent as that first key reached the program instead (3 of
+        # 200 runs beside busy processes; openbox 3.6.1). One key before openbox starts takes
+        # that change.
+        desktop.run(["xdotool", "key", "shift"])
         desktop.spawn("openbox", ["openbox", "--sm-disable"])
         outside.wait_until(lambda: "window id" in desktop.output(
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
