@@ -1179,6 +1179,24 @@ class App:
                        f"the focus to move on from {before}")
         raise AssertionError(f"{what} never took the keyboard focus with Tab")
 
+    def tab_to(self, control, what="the control"):
+        """Moves the focus with Tab until the control itself has it. Each Tab is waited for by
+        which tab stop reads as focused (a list's current entry keeps reading focused after
+        the list has lost the focus, as in plain Qt, so entries are left out)."""
+        stops = [*self.find_all("push button"), *self.find_all("list"), *self.find_all("text"),
+                 *self.find_all("combo box")]
+
+        def marks():
+            return [self.is_focused(stop) for stop in stops]
+
+        for _ in range(len(stops) + 1):
+            if self.is_focused(control):
+                return
+            before = marks()
+            self.desktop.keys("Tab")
+            wait_until(lambda: marks() != before, f"the focus to move on towards {what}")
+        raise AssertionError(f"{what} never took the keyboard focus with Tab")
+
     def _identity(self, control):
         if control is None:
             return None

@@ -412,20 +412,6 @@ class ListsTest(Beside, outside.TestCase):
         plain_rows = self.heights(self.plain, plain_list)
         self.assertGreater(plain_rows[-1], 2 * plain_rows[0], "plain Qt's row of three lines")
 
-    def tab_to(self, app, control, what):
-        """Tab until the control itself reads as focused (a list's current entry reads focused
-        whether the list has the focus or not, as in plain Qt)."""
-        for _ in range(30):
-            if app.is_focused(control):
-                return
-            self.desktop.keys("Tab")
-            try:
-                outside.wait_until(lambda: app.is_focused(control), f"{what} focused",
-                                   timeout=1 * outside.TIME_SCALE)
-            except outside.Timeout:
-                pass  # another control took the focus: Tab on
-        self.fail(f"{what} never took the focus with Tab")
-
     def caret_keys_select_after_a_move(self, key):
         """> and then the key in the work pool, < and then the key in the work selection: the
         entry moved is the one beside which the caret cannot move on that key (the first for
@@ -456,7 +442,7 @@ class ListsTest(Beside, outside.TestCase):
                             f"{source} after a click")
             move(moved, "a click")
             self.assertEqual(self.app.selected(source_control), [], f"{source} after the move")
-            self.tab_to(self.app, source_control, source)
+            self.app.tab_to(source_control, source)
             self.desktop.keys(key)
             expected = lists[source][row]
             self.app.expect(lambda: self.app.selected(source_control), [expected],

@@ -24,26 +24,6 @@ class KeysAndWheelTest(outside.TestCase):
     def lists(self):
         return {name: self.app.items(control) for name, control in self.list_controls.items()}
 
-    def tab_to(self, control, what):
-        """Moves the focus with Tab until the control has it. Each Tab is waited for by
-        which tab stop reads as focused (a list's current entry keeps reading focused after
-        the list has lost the focus, so entries are left out)."""
-        stops = self.app.find_all("push button") + list(self.list_controls.values())
-        for field in self.app.find_all("combo box"):
-            stops += [field, self.app.child(field, "text")]
-        stops.append(self.free_text())
-
-        def marks():
-            return [self.app.is_focused(stop) for stop in stops]
-
-        for _ in range(len(stops) + 1):
-            if self.app.is_focused(control):
-                return
-            before = marks()
-            self.desktop.keys("Tab")
-            outside.wait_until(lambda: marks() != before, f"the focus to move on from {what}")
-        self.fail(f"{what} never took the focus with Tab")
-
     def expect_lists(self, record, pool, selection, what):
         self.app.expect(self.lists, {RECORD: record, POOL: pool, SELECTION: selection}, what)
 
@@ -71,11 +51,11 @@ class KeysAndWheelTest(outside.TestCase):
         self.app.click(free_text)
         self.desktop.type("hall")
         self.app.expect(lambda: self.app.value(free_text), "hall", "free-text box")
-        self.tab_to(self.app.control("free-text file button"), "the lower 확 인")
+        self.app.tab_to(self.app.control("free-text file button"), "the lower 확 인")
         self.desktop.keys("Return")
         self.expect_lists(["hall"], ["hall"], [], "Enter on the lower 확 인")
 
-        self.tab_to(self.app.control("file button"), "the upper 확 인")
+        self.app.tab_to(self.app.control("file button"), "the upper 확 인")
         self.desktop.keys("KP_Enter")
         both = ["hall", COMPOSED]
         self.expect_lists(both, both, [], "keypad Enter on the upper 확 인")
@@ -83,7 +63,7 @@ class KeysAndWheelTest(outside.TestCase):
         pool = self.list_controls[POOL]
         self.app.click(self.app.children(pool)[0])
         self.app.expect(lambda: self.app.selected(pool), ["hall"], f"list {POOL}: selected")
-        self.tab_to(self.app.control("move button"), ">")
+        self.app.tab_to(self.app.control("move button"), ">")
         self.desktop.keys("Return")
         self.expect_lists(both, [COMPOSED], ["hall"], "Enter on >")
 
@@ -91,14 +71,14 @@ class KeysAndWheelTest(outside.TestCase):
         self.app.click(self.app.children(selection)[0])
         self.app.expect(lambda: self.app.selected(selection), ["hall"],
                         f"list {SELECTION}: selected")
-        self.tab_to(self.app.control("back button"), "<")
+        self.app.tab_to(self.app.control("back button"), "<")
         self.desktop.keys("KP_Enter")
         self.expect_lists(both, [COMPOSED, "hall"], [], "keypad Enter on <")
 
         print_button = self.button("인쇄")
         for key in ENTER_KEYS:
             with self.subTest(key=key):
-                self.tab_to(print_button, "인쇄")
+                self.app.tab_to(print_button, "인쇄")
                 self.desktop.keys(key)
                 dialog = outside.wait_until(
                     lambda: next((w for w in self.app.children(self.app.root)
@@ -112,7 +92,7 @@ class KeysAndWheelTest(outside.TestCase):
                                    "the print dialog to close")
         self.expect_lists(both, [COMPOSED, "hall"], [], "after the print dialog")
 
-        self.tab_to(self.app.control("reset button"), "민원 리셋")
+        self.app.tab_to(self.app.control("reset button"), "민원 리셋")
         self.desktop.keys("Return")
         self.expect_lists([], [], [], "Enter on 민원 리셋")
 
