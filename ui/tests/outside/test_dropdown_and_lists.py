@@ -332,7 +332,12 @@ class DropDownsInARow:
             self.app.expect(lambda: self.app.is_showing(below), False,
                             "the building field's drop-down, as the item field's opened")
         self.close_with_esc("item field", "building field")
-        self.app.expect(lambda: self.app.is_focused(edit), True, "the free-text box focused")
+        # On KWin 5.27 the field the keys go back to may read unfocused, before the next key and
+        # after it, while that key reaches it: the program's 10 of 150 runs beside busy
+        # processes; plain Qt 6.4.2's line edit 1 of 150, a drop-down opened by its action over
+        # it and closed by Esc. There the 7 shows where the keyboard went back.
+        if not kwin.POP_UPS_TAKE_THE_KEYBOARD_WITH_A_KEY:
+            self.app.expect(lambda: self.app.is_focused(edit), True, "the free-text box focused")
         self.desktop.keys("7")
         self.app.expect(lambda: self.app.value(edit), "7", "the free-text box after 7")
         for field, text in (("building field", "가동"), ("item field", "FL 32w 형광등")):
