@@ -55,7 +55,7 @@ sleeps for a fixed time):
                  size, extents(control): its place on the screen (on Wayland AT-SPI reads
                  places within the window; the compositor adds the window's), states,
                  actions, do_action(control, name); click(control, button=1, ...): a real
-                 click in its middle; focus(control): Tab until it has the keyboard focus;
+                 click in its middle; tab_to(control): Tab until it has the keyboard focus;
                  exit_code(): waits for the program to end by itself, returns its code;
                  expect(read, expected, what): polls read() until it returns expected, else
                  fails with "what: expected X, read Y"; watch(event_type) -> list of
@@ -1162,23 +1162,6 @@ class App:
         """The control that has the keyboard focus, or None."""
         return self._first(self.window, self.is_focused)
 
-    def focus(self, control, what="the control"):
-        """Moves the keyboard focus with Tab (no click) until the control or its edit part
-        has it."""
-
-        def reached():
-            return self.is_focused(control) or any(
-                self.is_focused(c) for c in self.children(control))
-
-        for _ in range(40):
-            if reached():
-                return
-            before = self._identity(self.focused())
-            self.desktop.keys("Tab")
-            wait_until(lambda: self._identity(self.focused()) != before,
-                       f"the focus to move on from {before}")
-        raise AssertionError(f"{what} never took the keyboard focus with Tab")
-
     def tab_to(self, control, what="the control"):
         """Moves the focus with Tab until the control itself has it. Each Tab is waited for by
         which tab stop reads as focused (a list's current entry keeps reading focused after
@@ -1196,12 +1179,6 @@ class App:
             self.desktop.keys("Tab")
             wait_until(lambda: marks() != before, f"the focus to move on towards {what}")
         raise AssertionError(f"{what} never took the keyboard focus with Tab")
-
-    def _identity(self, control):
-        if control is None:
-            return None
-        extents = self.Atspi.Component.get_extents(control, self.Atspi.CoordType.WINDOW)
-        return (control.get_role_name(), control.get_name(), extents.x, extents.y)
 
 
 class TestCase(unittest.TestCase):

@@ -108,7 +108,7 @@ SELECT_ALL = "Select All"  # Qt's edit menu, untranslated: the desktop's locale 
 # click, on which Qt opens no context menu (plain Qt 6.4.2 as well) and a left one selects a
 # word: a user's clicks on one spot are further apart, in the other program's window too (its
 # field clicked 140 ms after the last click there, with one in the program between, selected
-# "가 ", and the 가 and space typed next left the field as it was: KWin 5.27, 3 of 3).
+# "가 ", and the 가 and space typed next left the field as it was: KWin 5.27, 4 of 4).
 DOUBLE_CLICK_INTERVAL = 0.5  # seconds
 
 # Words are typed key by key: an initial (Shift doubles ㄱ ㄷ ㅂ ㅅ ㅈ), a vowel (Shift gives

@@ -252,7 +252,10 @@ class Wayland:
     # has answered its new place, and tells of it over IPC before: a click there before reached
     # the empty output, which took the keyboard from the program's window (sway 1.10, on 2
     # cores: the first click 55 ms after the window mapped). The output without a window is
-    # black; no window here is black all over a few pixels square.
+    # black; no window here is black all over a few pixels square. Not covered yet: wayvnc
+    # renews a pixel only where sway draws again, so a closed window still read as shown at its
+    # place (5 of 5 reads, also with the pointer moved beside it) and passes the wait for the
+    # next window there (sway 1.7).
 
     def _around(self, x, y):
         """The pixels sway shows a few pixels square around a point."""
