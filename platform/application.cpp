@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "composition.h"
+#include "exit_wait_wayland.h"
 #include "frame_wait_wayland.h"
 
 #include <QAccessible>
@@ -44,6 +45,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 
 TApplication::~TApplication() {
     forms_.clear();
+    waitForWaylandReadersBeforeExit();
     Application = nullptr;
 }
 

@@ -856,6 +856,24 @@ class Desktop:
 # ----------------------------------------------------------------------------- the program
 
 
+
+def threads_of(pid):
+    """Where each thread of a process that should have ended is: its stack through gdb where
+    gdb is installed, else the kernel's wait channel of each thread."""
+    if shutil.which("gdb"):
+        traced = subprocess.run(["gdb", "-batch", "-nx", "-p", str(pid),
+                                 "-ex", "thread apply all bt"],
+                                capture_output=True, text=True, timeout=START_WAIT)
+        return traced.stdout[-12000:] + traced.stderr[-2000:]
+    lines = []
+    for task in sorted(glob.glob(f"/proc/{pid}/task/*")):
+        try:
+            with open(f"{task}/comm") as comm, open(f"{task}/wchan") as wchan:
+                lines.append(f"{os.path.basename(task)} {comm.read().strip()}: {wchan.read()}")
+        except OSError as error:
+            lines.append(f"{task}: {error}")
+    return "\n".join(lines)
+
 class App:
     """The program under test, reached through AT-SPI and real input."""
 
@@ -950,7 +968,8 @@ class App:
             return self.process.wait(timeout or START_WAIT)
         except subprocess.TimeoutExpired:
             raise AssertionError("the program was still running:\n"
-                                 + self.desktop.log(self.name)) from None
+                                 + self.desktop.log(self.name) + "\nwhere its threads were:\n"
+                                 + threads_of(self.process.pid)) from None
 
     def __enter__(self):
         return self
