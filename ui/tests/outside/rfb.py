@@ -66,7 +66,13 @@ class Client:
             raise RuntimeError("the RFB server refused: " + self._reason())
         self.socket.sendall(b"\x01")  # shared
         self.width, self.height = struct.unpack(">HH", self._read(4))
-        self.bytes_per_pixel = self._read(16)[0] // 8  # the pixel format's bits per pixel
+        # The pixel format: bits per pixel, depth, big-endian flag, true colour, the maxima
+        # and shifts of red, green and blue.
+        bits, _, big_endian, _, *maxima_and_shifts = struct.unpack(">BBBBHHHBBB3x",
+                                                                    self._read(16))
+        self.bytes_per_pixel = bits // 8
+        self._byte_order = "big" if big_endian else "little"
+        self._maxima, self._shifts = maxima_and_shifts[:3], maxima_and_shifts[3:]
         self._raw = False
         self._read(struct.unpack(">I", self._read(4))[0])  # desktop name
         self.socket.setblocking(False)
@@ -191,6 +197,19 @@ class Client:
                     raise RuntimeError(f"the RFB server sent message type {kind}")
         finally:
             self.socket.setblocking(False)
+
+    def colours(self, x, y, width, height):
+        """The colours of a part of the screen as the server shows it now, row by row, each as
+        0xRRGGBB."""
+        pixels = self.screen(x, y, width, height)
+        size = self.bytes_per_pixel
+        found = []
+        for start in range(0, len(pixels), size):
+            value = int.from_bytes(pixels[start:start + size], self._byte_order)
+            red, green, blue = ((value >> shift & most) * 255 // most
+                                for most, shift in zip(self._maxima, self._shifts))
+            found.append(red << 16 | green << 8 | blue)
+        return found
 
     def close(self):
         self.socket.close()

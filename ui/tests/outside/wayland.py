@@ -251,27 +251,31 @@ class Wayland:
     # A person clicks on what shows. sway shows a window mapped or moved only once the program
     # has answered its new place, and tells of it over IPC before: a click there before reached
     # the empty output, which took the keyboard from the program's window (sway 1.10, on 2
-    # cores: the first click 55 ms after the window mapped). The output without a window is
-    # black; no window here is black all over a few pixels square. Not covered yet: wayvnc
-    # renews a pixel only where sway draws again, so a closed window still read as shown at its
-    # place (5 of 5 reads, also with the pointer moved beside it) and passes the wait for the
-    # next window there (sway 1.7).
+    # cores: the first click 55 ms after the window mapped). wayvnc's picture lags sway's tree:
+    # a window closed still read as shown at its place (where the next one opens) up to 50 ms
+    # after the tree had lost it (sway 1.10, 2 of 6 closings; a click 64 ms after the next
+    # window mapped failed so on 2 cores). So the wait paints the title bars a colour not
+    # used before and takes the window as shown once its own title bar reads that colour: a
+    # picture drawn after the command, with the window at its place (sway 1.7 and 1.10 showed
+    # the colour within 15 ms).
+    TITLE_COLOURS = {  # the title bars' other colours, sway's own
+        "focused": "#4c7899 {} #ffffff #2e9ef4 #285577",
+        "focused_inactive": "#333333 {} #ffffff #484e50 #5f676a",
+        "unfocused": "#333333 {} #888888 #292d2e #222222",
+    }
 
-    def _around(self, x, y):
-        """The pixels sway shows a few pixels square around a point."""
-        return self.rfb.screen(max(0, x - 3), max(0, y - 3), 7, 7)
-
-    def _clear_of_the_pointer(self, view):
-        """A point of the window away from the pointer, which sway draws into what wayvnc reads
-        (its image reaches some 32 pixels right of and below where it points)."""
-        left, top = self._origin(view)
-        width, height = view["window_rect"]["width"], view["window_rect"]["height"]
-        px, py = self.rfb.position
-        points = [(left + width // 2, top + height // 2), (left + 20, top + 20),
-                  (left + width - 20, top + 20), (left + 20, top + height - 20),
-                  (left + width - 20, top + height - 20)]
-        return next(((x, y) for x, y in points if max(abs(x - px), abs(y - py)) >= 64),
-                    points[0])
+    def _title_bar_shows(self, window, colour):
+        """Whether sway shows the window's title bar in the colour: read along its right end,
+        wider than the pointer's image (some 32 pixels), which may cover part of it. A window
+        just mapped may have no title bar yet (border "none" until its rules apply)."""
+        view = self._view(window)
+        if view is None:
+            raise AssertionError(f"window {window} went while waiting for sway to show it")
+        rect, title = view["rect"], view["deco_rect"]
+        if title["height"] < 2 or rect["width"] < 80:
+            return False
+        x, y = rect["x"] + rect["width"] - 70, rect["y"] - title["height"] // 2
+        return colour in self.rfb.colours(x, y, 64, 1)
 
     def wait_shown(self, pid=None, window=None):
         """Waits until sway shows the process's windows (or the one window) where it tells."""
@@ -279,9 +283,13 @@ class Wayland:
 
         for view in self._views():
             if view.get("visible") and (view["pid"] == pid or str(view["id"]) == window):
-                x, y = self._clear_of_the_pointer(view)
-                outside.wait_until(lambda: any(self._around(x, y)),
-                                   f"sway to show window {view['id']} at {x},{y}")
+                self._title_colour = getattr(self, "_title_colour", 0) + 1
+                colour = 0x280000 | self._title_colour & 0xFFFF
+                self.command("; ".join(f"client.{kind} " + colours.format(f"#{colour:06x}")
+                                       for kind, colours in self.TITLE_COLOURS.items()))
+                outside.wait_until(lambda: self._title_bar_shows(str(view["id"]), colour),
+                                   f"sway to show window {view['id']}, its title bar in "
+                                   f"#{colour:06x}")
 
     def click_at(self, x, y, button=1, times=1, interval=0.1, holding=(), then=(), sync=True):
         # sway 1.7 gives the pointer to the surface under it only as it moves: a click at the
