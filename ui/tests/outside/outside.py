@@ -95,6 +95,7 @@ import warnings
 import gnome
 import journal
 import kwin
+import rfb
 import wayland
 import x11
 
@@ -568,7 +569,13 @@ class Desktop:
                 "type='method_call',interface='org.fcitx.Fcitx.InputContext1',"
                 "member='FocusIn'",
                 "type='method_call',interface='org.fcitx.Fcitx.InputContext1',"
-                "member='FocusOut'"])
+                "member='FocusOut'",
+                "type='method_call',interface='org.freedesktop.IBus.InputContext',"
+                "member='ProcessKeyEvent'",
+                "type='method_call',interface='org.fcitx.Fcitx.InputContext1',"
+                "member='ProcessKeyEvent'",
+                "type='method_call',interface='org.fcitx.Fcitx.InputContext1',"
+                "member='ProcessKeyEventBatch'"])
             wait_until(lambda: self.log(COMPOSITION_WATCH), "dbus-monitor to start", START_WAIT)
             self._composition_start = 0
 
@@ -628,6 +635,26 @@ class Desktop:
         since = self.log(COMPOSITION_WATCH, tail=None)[mark:]
         lost = since.find("member=FocusOut\n")
         return lost >= 0 and "member=FocusIn\n" in since[lost:]
+
+    def handed_release(self, mark, key):
+        """Whether, since the mark (input_focus_mark), a program's input context handed the
+        input method the release of the key (an X keysym name): the program had read it. fcitx5
+        is handed ProcessKeyEvent(Batch)(keyval, keycode, state, is_release, time), ibus
+        ProcessKeyEvent(keyval, keycode, state), the release flag (1 << 30) in the state."""
+        keyval = rfb.keysym(key)
+        since = self.log(COMPOSITION_WATCH, tail=None)[mark:]
+        for message in re.split(r"^(?=signal |method call )", since, flags=re.M)[1:]:
+            header, _, body = message.partition("\n")
+            if not re.search(r"member=ProcessKeyEvent(Batch)?$", header):
+                continue
+            numbers = [int(n) for n in re.findall(r"^\s*uint32 (\d+)$", body, flags=re.M)]
+            flags = re.findall(r"^\s*boolean (true|false)$", body, flags=re.M)
+            if len(numbers) < 3:
+                continue  # dbus-monitor is still writing it
+            released = flags[0] == "true" if flags else bool(numbers[2] & 1 << 30)
+            if numbers[0] == keyval and released:
+                return True
+        return False
 
     def set_env(self, **values):
         """Sets variables for the processes started from now on, D-Bus activated ones too."""
