@@ -566,6 +566,19 @@ class Gnome:
     def active_window(self):
         return next((w["id"] for w in self._windows() if w["focused"]), None)
 
+    def pop_up_takes_the_keyboard(self, mark):
+        """Waits until a pop-up just opened has the keyboard (mark: the input method's, taken
+        before the opening): mutter gives it once the program has handed it the pop-up's
+        surface, which may come after the pop-up reads shown on AT-SPI and after the keys
+        typed next (F4, then s k 34 ms later: the pop-up came 37 ms after them, and ㄴ ended in
+        the field as it took the keyboard, ㅏ in the list; once in 6 runs beside busy
+        processes, mutter 43.8)."""
+        import outside
+
+        if getattr(self.desktop.input_method, "on_bus", False):
+            outside.wait_until(lambda: self.desktop.input_focus_moved(mark),
+                               "the input method told the open pop-up has the keyboard")
+
     def _meta_window(self, window):
         return ("global.get_window_actors().map(a => a.meta_window)"
                 f".find(w => String(w.get_id()) === {json.dumps(window)})")

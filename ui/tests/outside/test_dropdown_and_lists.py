@@ -188,8 +188,10 @@ class KoreanOverTheFieldsText:
                     lambda: self.fcitx5_focus("plain_qt"), "fcitx5 to focus plain Qt's window")
             outside.wait_until(lambda: self.fcitx5_focus("plain_qt") == self.plain_window_context,
                                "fcitx5 to focus plain Qt's window again")
+        mark = self.desktop.input_focus_mark()
         self.open_by(app, field, how)
         app.expect(lambda: app.is_showing(choices), True, f"{name}: drop-down shown by {how}")
+        self.desktop.pop_up_takes_the_keyboard(mark)
         if waits:
             try:
                 outside.wait_until(
