@@ -199,6 +199,18 @@ bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
         QCoreApplication::sendEvent(this, event);
         return true;
     }
+    // Enter picks the open list's highlight, as the list hears of it (Qt's drop-down picks on
+    // the key's shortcut override): a syllable still composed there ends first and moves it, as
+    // its commit would have, which the input method may send after handing Enter back (ibus
+    // 1.5.32 and Qt 6.8.2 on GNOME 48 beside busy processes: 나 then Enter kept 가동, 3 of some
+    // 40 runs, plain Qt's the same).
+    const bool keyCame =
+        event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (handsOn && keyCame && view()->isVisible()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            Composition::report(this, Happened::PickPressed);
+    }
     if (watched == view() && event->type() == QEvent::Hide) {
         dropDownClosed();
         KeyboardLoan::dropDownClosed(this);

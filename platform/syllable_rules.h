@@ -33,6 +33,7 @@ enum class Happened {
     SearchEnded,    // a list's type-ahead search ended with a pause
     FocusLeaving,   // the list is about to lose the focus
     ButtonPressed,  // a button was pressed, however (the syllable may be anywhere)
+    PickPressed,    // Enter came to the open drop-down's list, which picks its highlight
 };
 
 // What the record does.
@@ -71,6 +72,7 @@ inline constexpr std::array syllableRules{
     SyllableRule{Held::Composing,  Happened::SearchEnded,    Then::End,            InputFix::List,      "list_box_test aPauseEndsTheSyllableInTheList"},
     SyllableRule{Held::Composing,  Happened::FocusLeaving,   Then::End,            InputFix::List,      "list_box_test leavingTheListEndsTheSyllableThere"},
     SyllableRule{Held::Composing,  Happened::ButtonPressed,  Then::End,            InputFix::Button,    "button_press_test aButtonActsOnTheSyllableBeingComposed"},
+    SyllableRule{Held::Composing,  Happened::PickPressed,    Then::End,            InputFix::DropDown,  "combo_box_test enterWithASyllableStillComposedPicksWhatItBegins"},
 };
 // clang-format on
 

@@ -27,6 +27,7 @@ private slots:
     void aSyllableComposedAsTheListOpensEndsInTheField();
     void aSyllableStillComposedAsTheListClosesIsGone_data();
     void aSyllableStillComposedAsTheListClosesIsGone();
+    void enterWithASyllableStillComposedPicksWhatItBegins();
     void aDropDownOpenedOverAnotherClosesItFirst();
     void keysHeldBackByAScreenReaderEndInTheClosedDropDown();
     void theFormStaysTheFocusWindowWhileTheDropDownOpenedFromItsBoxIsOpen();
@@ -58,6 +59,17 @@ void press(Form& form, KeysReach reach, Qt::Key key, Qt::KeyboardModifiers modif
                                                      : QGuiApplication::focusWindow();
     if (target)
         QTest::keyClick(target, key, modifiers);
+}
+
+// The field shows 가동; its list, opened by Alt+Down, has 나 composed in it.
+void openOverGadongComposingNa(Form& form) {
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    form.box->setFocus();
+    form.box->setEditText("가동");
+    QTest::keyClick(form.box, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(form.box->view()->isVisible());
+    QInputMethodEvent composing("나", {});
+    QCoreApplication::sendEvent(form.box->view(), &composing);
 }
 
 } // namespace
@@ -207,13 +219,9 @@ void ComboBoxTest::aSyllableStillComposedAsTheListClosesIsGone() {
     QFETCH(bool, escapeOnItsWay);
     QFETCH(int, commits);
     Form form(new TComboBox);
-    QVERIFY(QTest::qWaitForWindowActive(&form.window));
-    form.box->setFocus();
-    form.box->setEditText("가동");
-    QTest::keyClick(form.box, Qt::Key_Down, Qt::AltModifier);
-    QTRY_VERIFY(form.box->view()->isVisible());
-    QInputMethodEvent composing("나", {});
-    QCoreApplication::sendEvent(form.box->view(), &composing);
+    openOverGadongComposingNa(form);
+    if (QTest::currentTestFailed())
+        return;
     constexpr quint32 escape = 9; // its X key code
     if (escapeOnItsWay)
         Composition::keySent(escape, true);
@@ -227,6 +235,27 @@ void ComboBoxTest::aSyllableStillComposedAsTheListClosesIsGone() {
         QCoreApplication::sendEvent(form.box, &late);
         QCOMPARE(form.box->currentText(), QString("가동"));
     }
+}
+
+// 나 still composed in the list opened over 가동 as Enter comes back from the input method, its
+// commit of 나 behind it (ibus 1.5.32 answered Enter before it committed 나, beside busy
+// processes): Enter picks 나동, as once 나 is committed, and the commit that comes late leaves
+// it so.
+void ComboBoxTest::enterWithASyllableStillComposedPicksWhatItBegins() {
+    Form form(new TComboBox);
+    openOverGadongComposingNa(form);
+    if (QTest::currentTestFailed())
+        return;
+    constexpr quint32 enter = 36; // its X key code
+    Composition::keySent(enter, true);
+    press(form, KeysReach::FocusWindow, Qt::Key_Return);
+    QTRY_VERIFY(!form.box->view()->isVisible());
+    QCOMPARE(form.box->currentText(), QString("나동"));
+    QCOMPARE(form.box->currentIndex(), 1);
+    QInputMethodEvent late;
+    late.setCommitString("나");
+    QCoreApplication::sendEvent(form.box, &late);
+    QCOMPARE(form.box->currentText(), QString("나동"));
 }
 
 // Opened while another field's drop-down is open (a screen reader's action), a drop-down closes

@@ -20,6 +20,12 @@ FIRST, SECOND = "가동", "나동"
 # sway 1.7 keeps it in the form's window, KWin 5.27 gives it with the first key (KWin 6 as it
 # opens).
 POPUP_TAKES_THE_KEYBOARD = ("x11", "gnome") + (("kwin",) if kwin.MAJOR >= 6 else ())
+# Plain Qt is no measure of Enter right after 나 in a drop-down on GNOME 48 beside busy
+# processes; the program is held to what it does otherwise.
+ENTER_BEFORE_ITS_COMMIT_ON_GNOME_48 = (
+    "ibus 1.5.32 on GNOME 48 at times answers Enter before it commits the syllable Enter ends: "
+    "plain Qt 6.8.2's drop-down then picks the item it highlighted before 나 (가동 kept, 1 of "
+    "some 20 runs beside busy processes; the program's drop-down ends 나 first)")
 
 
 class Beside:
@@ -249,6 +255,9 @@ class ActionWhileTypingElsewhere:
                 if name == "plain Qt" and outside.DISPLAY == "wayland":
                     self.skipTest("on Wayland (sway 1.7, Qt 6.4.2) plain Qt's drop-down opened "
                                   "this way gets neither the input method's text nor Enter")
+                if name == "plain Qt" and outside.DISPLAY == "gnome" and \
+                        gnome.shell_version() >= 48:
+                    self.skipTest(ENTER_BEFORE_ITS_COMMIT_ON_GNOME_48)
                 text, choices = app.child(field, "text"), app.child(field, "list")
                 # The text is set once the click is handled: the program empties its free-text
                 # box as the button is released, and the box reads focused from the press on
