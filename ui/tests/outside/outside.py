@@ -1255,9 +1255,11 @@ class TestCase(unittest.TestCase):
     def _log_on_failure(self):
         """The end of the program's output, when the test failed: what its syllable record
         read and did, for a failure that does not come back when run again."""
-        # Within a cleanup unittest counts the test part as a success: ask the result.
+        # Within a cleanup unittest counts the test part as a success: ask the result. A
+        # failed subTest stands there as its own object, which names the test.
         result = self._outcome.result
-        if not any(test is self for test, _ in result.failures + result.errors):
+        if not any(getattr(test, "test_case", test) is self
+                   for test, _ in result.failures + result.errors):
             return
         print(f"\nthe program's output, its end:\n{self.desktop.log(self.app.name, tail=6000)}",
               file=sys.stderr)
