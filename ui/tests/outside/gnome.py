@@ -164,12 +164,16 @@ WINDOWS_JS = """\
 })()""" % TOP_LEVEL_TYPES
 
 
-# Whether the shell shows every window it was given (a minimised one aside): keys and clicks
-# wait for it, as a user types into and clicks what is on the screen. mutter gives the keyboard
-# to a pop-up once it shows it, a moment after the program opened it: the first key typed into
-# a drop-down opened by its action came with the keyboard's arrival and was lost (ibus,
-# Qt 6.4.2, mutter 43.8).
-SHOWN_JS = "global.get_window_actors().every(a => a.visible || a.meta_window.minimized)"
+# Whether the shell shows every window it was given (a minimised one aside), at rest: keys and
+# clicks wait for it, as a user types into and clicks what is on the screen. mutter gives the
+# keyboard to a pop-up once it shows it, a moment after the program opened it: the first key
+# typed into a drop-down opened by its action came with the keyboard's arrival and was lost
+# (ibus, Qt 6.4.2, mutter 43.8). A window being restored grows from nothing for some 70 ms (the
+# shell's animation, longer on a busy machine): a click at a button's place 130 ms after the
+# restore reached no button (gnome-shell 43.9, 2 cores).
+SHOWN_JS = """global.get_window_actors().every(a =>
+    (a.visible || a.meta_window.minimized)
+    && ['scale-x', 'scale-y', 'x', 'y', 'opacity'].every(p => !a.get_transition(p)))"""
 DEVICES_JS = """\
 $Clutter.get_default_backend().get_default_seat().list_devices()
   .map(d => d.get_device_type() === $Clutter.InputDeviceType.KEYBOARD_DEVICE
