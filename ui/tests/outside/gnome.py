@@ -570,6 +570,13 @@ class Gnome:
     def active_window(self):
         return next((w["id"] for w in self._windows() if w["focused"]), None)
 
+    def pop_ups(self, pid):
+        """The pop-ups (menus, drop-downs) of the process the shell still shows."""
+        return self.eval("""(() => { const Meta = $Meta; const types = %s;
+  return global.get_window_actors().filter(a => a.visible && a.meta_window.get_pid() === %d
+    && !types.includes(a.meta_window.get_window_type())).map(a => String(a.meta_window.get_id()));
+})()""" % (TOP_LEVEL_TYPES, pid))
+
     def pop_up_takes_the_keyboard(self, mark):
         """Waits until a pop-up just opened has the keyboard (mark: the input method's, taken
         before the opening): mutter gives it once the program has handed it the pop-up's

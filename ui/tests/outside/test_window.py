@@ -76,15 +76,20 @@ class WindowTest(outside.TestCase):
         return field, choices
 
     def closed(self, name):
-        """Waits until sway no longer shows the list the program closed, as a person sees it go
-        before clicking again: sway, told of the closing late, kept showing it, and a click
-        there was lost (the program's closing sent 0.6 s late, its AT-SPI answers on time: a
-        click on 층 after a pick in 건물 focused nothing). A highlight moved in the list shown
-        changes two of its seven rows, under a third of its pixels."""
+        """Waits until sway (or GNOME Shell) no longer shows the list the program closed, as a
+        person sees it go before clicking again: sway, told of the closing late, kept showing
+        it, and a click there was lost (the program's closing sent 0.6 s late, its AT-SPI
+        answers on time: a click on 층 after a pick in 건물 focused nothing). A highlight moved
+        in the list shown changes two of its seven rows, under a third of its pixels."""
         if outside.DISPLAY == "wayland":
             rect, shown = self.list_on_screen
             outside.wait_until(lambda: self.alike(self.shown(rect)[1], shown) < 0.5,
                                f"choice field {name}: sway to show its list no more")
+        if outside.DISPLAY == "gnome":
+            # The same on GNOME: a click 25 ms after the pick, with the list still shown, did
+            # not reach the file button (mutter 43.8 beside busy processes).
+            outside.wait_until(lambda: not self.desktop.display.pop_ups(self.app.process.pid),
+                               f"choice field {name}: the shell to show its list no more")
 
     def shown(self, rect):
         """What the compositor shows in a rectangle of the screen: the rectangle, its pixels."""
