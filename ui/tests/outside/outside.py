@@ -579,6 +579,12 @@ class Desktop:
             wait_until(lambda: self.log(COMPOSITION_WATCH), "dbus-monitor to start", START_WAIT)
             self._composition_start = 0
 
+    def _watched_since(self, mark):
+        """The messages the bus watch (COMPOSITION_WATCH) wrote from the mark on, each a
+        header line and its arguments; the last may still be being written."""
+        since = self.log(COMPOSITION_WATCH, tail=None)[mark:]
+        return re.split(r"^(?=signal |method call )", since, flags=re.M)[1:]
+
     def composing(self):
         """The text the input method last showed as being composed ("" when none).
 
@@ -588,8 +594,7 @@ class Desktop:
         the test at once, naming it, rather than reading "" until a wait runs out; the last
         message may still be being written (dbus-monitor writes it line by line) and waits."""
         preedit = ""
-        since = self.log(COMPOSITION_WATCH, tail=None)[self._composition_start:]
-        messages = re.split(r"^(?=signal |method call )", since, flags=re.M)[1:]
+        messages = self._watched_since(self._composition_start)
         for index, signal_text in enumerate(messages):
             if not signal_text.startswith("signal "):
                 continue
@@ -642,8 +647,7 @@ class Desktop:
         is handed ProcessKeyEvent(Batch)(keyval, keycode, state, is_release, time), ibus
         ProcessKeyEvent(keyval, keycode, state), the release flag (1 << 30) in the state."""
         keyval = rfb.keysym(key)
-        since = self.log(COMPOSITION_WATCH, tail=None)[mark:]
-        for message in re.split(r"^(?=signal |method call )", since, flags=re.M)[1:]:
+        for message in self._watched_since(mark):
             header, _, body = message.partition("\n")
             if not re.search(r"member=ProcessKeyEvent(Batch)?$", header):
                 continue
@@ -883,7 +887,6 @@ class Desktop:
 # ----------------------------------------------------------------------------- the program
 
 
-
 def threads_of(pid):
     """Where each thread of a process that should have ended is: its stack through gdb where
     gdb is installed, else the kernel's wait channel of each thread."""
@@ -900,6 +903,7 @@ def threads_of(pid):
         except OSError as error:
             lines.append(f"{task}: {error}")
     return "\n".join(lines)
+
 
 class App:
     """The program under test, reached through AT-SPI and real input."""

@@ -83,6 +83,7 @@ class Wayland:
     def __init__(self, desktop):
         self.desktop = desktop
         self.rfb = None
+        self._title_colour = 0  # the last title-bar colour wait_shown set, counted
 
     # Starting -----------------------------------------------------------------------------
 
@@ -283,7 +284,7 @@ class Wayland:
 
         for view in self._views():
             if view.get("visible") and (view["pid"] == pid or str(view["id"]) == window):
-                self._title_colour = getattr(self, "_title_colour", 0) + 1
+                self._title_colour += 1
                 colour = 0x280000 | self._title_colour & 0xFFFF
                 self.command("; ".join(f"client.{kind} " + colours.format(f"#{colour:06x}")
                                        for kind, colours in self.TITLE_COLOURS.items()))
