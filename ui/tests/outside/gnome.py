@@ -292,6 +292,13 @@ class Gnome:
             out.write(EXTENSION_JS[form])
         with open(os.path.join(extension, "metadata.json"), "w") as out:
             json.dump(dict(EXTENSION_METADATA, **{"shell-version": [str(self.version)]}), out)
+        # ibus's folder, as a returning user's home has it: ibus-daemon, which the shell starts,
+        # makes it on its first run, and GIO, which watches ~/.config (for mimeapps.list), took
+        # that for a change of the installed applications. The shell rescans them 5 s later and
+        # tracks every window without a .desktop file anew, and an Alt+Tab switcher open then
+        # lost all its entries and closed without switching (gnome-shell 43.9: 6 of 760 runs
+        # beside 12 busy processes; none once the folder was there first).
+        os.makedirs(os.path.join(desktop.config_home, "ibus"), exist_ok=True)
         for key, value in SETTINGS + (SETTINGS_FROM_48 if self.version >= 48 else []):
             desktop.run(["dconf", "write", key, value])
         # A system bus of the session's own: gnome-shell asks it for logind, accounts and

@@ -660,6 +660,17 @@ class Desktop:
                 return True
         return False
 
+    def wait_release_handed(self, mark, key, who):
+        """Waits until, since the mark, a program has handed the input method the key's release,
+        where the input method is reached over the bus (through the compositor there is nothing
+        to watch). A program held up before it read the last key's release reads it later, with
+        the keyboard back, and the input method takes it for a key of its own: 동's d made 동ㅇ,
+        in plain Qt too (fcitx5 5.0.21 on sway 1.7, 3 of 3 runs with the release sent to the
+        held-up program; ibus 1.5.27 on GNOME 43, once in 400 runs beside 12 busy processes)."""
+        if getattr(self.input_method, "on_bus", True):
+            wait_until(lambda: self.handed_release(mark, key),
+                       f"{who} to hand the input method {key}'s release")
+
     def set_env(self, **values):
         """Sets variables for the processes started from now on, D-Bus activated ones too."""
         self.env.update(values)

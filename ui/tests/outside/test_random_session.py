@@ -980,8 +980,10 @@ class RandomSession:
         s = Session()
         self.other_window()
         self.click_named(s, "free")
+        mark = self.desktop.input_focus_mark()
         self.desktop.keys("r", "k", "e", "h", "d")
         self.app.expect(self.desktop.composing, "동", f"{self.input_method}: composing")
+        self.desktop.wait_release_handed(mark, "d", "the program")
 
         def leave():
             self.other.click(self.other_field)

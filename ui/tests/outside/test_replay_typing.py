@@ -180,13 +180,7 @@ class ReplayTyping:
         if before:
             app.expect(self.desktop.composing, hangul.spell(before.split())[-1],
                        f"{app.name}: composing")
-        if getattr(self.desktop.input_method, "on_bus", True):
-            # A program held up before it read the last key's release reads it later, with the
-            # keyboard back, and the input method takes it for a key of its own: 동's d made
-            # 동ㅇ, in plain Qt too (fcitx5 5.0.21 on sway 1.7, 3 of 3 runs with the release
-            # sent to the held-up program). The keys are typed before it is held up.
-            outside.wait_until(lambda: self.desktop.handed_release(mark, typed[-1]),
-                               f"{app.name} to hand the input method {typed[-1]}'s release")
+        self.desktop.wait_release_handed(mark, typed[-1], app.name)
         window = self.window_of(app)
 
         def send():
