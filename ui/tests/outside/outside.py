@@ -706,9 +706,14 @@ class Desktop:
             self.logs[name].close()
         log = open(os.path.join(self.home, name + ".log"), "w+")
         self.logs[name] = log
+        # In a process group of its own, whose one tie outside is this process: the kernel
+        # sends SIGHUP to a group left without such a tie while a member is stopped, and a
+        # program held up (held_up) in the group of the shell that started the tests died of it
+        # when that shell ended (Linux's kill_orphaned_pgrp; seen as plain Qt's and the
+        # program's exit code -1, and made at will with a stopped child of a background job).
         process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL,
                                    stdout=log, stderr=subprocess.STDOUT, pass_fds=pass_fds,
-                                   preexec_fn=_die_with_parent, **user)
+                                   preexec_fn=_die_with_parent, process_group=0, **user)
         self.processes[name] = process
         return process
 
