@@ -666,7 +666,7 @@ class Desktop:
         to watch). A program held up before it read the last key's release reads it later, with
         the keyboard back, and the input method takes it for a key of its own: 동's d made 동ㅇ,
         in plain Qt too (fcitx5 5.0.21 on sway 1.7, 3 of 3 runs with the release sent to the
-        held-up program; ibus 1.5.27 on GNOME 43, once in 400 runs beside 12 busy processes)."""
+        held-up program; ibus 1.5.27 on GNOME 43, once in 570 runs beside 12 busy processes)."""
         if getattr(self.input_method, "on_bus", True):
             wait_until(lambda: self.handed_release(mark, key),
                        f"{who} to hand the input method {key}'s release")
