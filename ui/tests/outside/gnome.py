@@ -624,11 +624,20 @@ class Gnome:
         def frame():
             return (self._window(window) or {}).get("frame", [None] * 4)
 
+        def sizes():
+            found = self._window(window) or {}
+            return [found.get(rect, [None] * 4)[2:] for rect in ("frame", "buffer")]
+
         before = frame()
         if before[2:] != [width, height]:
+            sizes_before = sizes()
             self.eval(f"{self._meta_window(window)}.move_resize_frame(true, {before[0]}, "
                       f"{before[1]}, {width}, {height})")
-            outside.wait_until(lambda: frame()[2:] != before[2:],
+            # The window answers with a buffer of the size it takes. Qt 6.4.2 may leave the
+            # frame (its window geometry) as it was: it sets that only while it reads the
+            # window exposed, and a frame callback later than 100 ms reads unexposed (306x233
+            # kept around a 300x180 buffer, 1 run in 480 beside busy processes, mutter 43.8).
+            outside.wait_until(lambda: sizes() != sizes_before,
                                f"window {window} to take or answer a size of {width}x{height}")
         self.eval(f"{self._meta_window(window)}.move_frame(true, {x}, {y})")
         outside.wait_until(lambda: frame()[:2] == [x, y], f"window {window} moved to {x}, {y}")

@@ -635,6 +635,29 @@ class Desktop:
         """A mark of what the input method has been told so far (input_focus_moved)."""
         return len(self.log(COMPOSITION_WATCH, tail=None))
 
+    def input_method_caught_up(self, mark, who, moved=True):
+        """Waits until the input method has been told every focus change a program made since
+        the mark (input_focus_mark, taken before a step that left the keyboard in a control of
+        the active window; moved: the step gave it there), where it is reached over the bus:
+        counts and marks taken then (input_focus_count, input_focus_mark) hold none of them.
+        - A program tells it on a queue of its own, and a FocusIn may come after AT-SPI reads
+          the control focused: plain Qt's from a click came after a drop-down was opened, was
+          counted as the drop-down's, and s k went out before the pop-up existed (ㅏ; GNOME 43,
+          ibus 1.5.27, 4 runs in 72 beside 8 busy processes).
+        - The step's first FocusIn comes once Qt has a focus window. Before that a click into
+          another window already reads focused, and keys pass the input method by (Qt 6.4.2
+          makes a window its focus window a round trip after the keyboard entered it).
+        - A Ctrl tap, which types nothing, then goes out on the same queue behind the rest."""
+        if not getattr(self.input_method, "on_bus", True):
+            return
+        if moved:
+            wait_until(
+                lambda: "member=FocusIn\n" in self.log(COMPOSITION_WATCH, tail=None)[mark:],
+                f"{who} to tell the input method its focus")
+        fence = self.input_focus_mark()
+        self.keys("ctrl")
+        self.wait_release_handed(fence, "ctrl", who)
+
     def input_focus_moved(self, mark):
         """Whether, since the mark, fcitx5 was told a context lost the focus and one took it."""
         since = self.log(COMPOSITION_WATCH, tail=None)[mark:]

@@ -262,6 +262,10 @@ class ActionWhileTypingElsewhere:
                 # The text is set once the click is handled: the program empties its free-text
                 # box as the button is released, and the box reads focused from the press on
                 # (on Wayland "Edit1" set in between was emptied; plain Qt empties nothing).
+                # The click gives the line edit the keyboard unless it has it (a control of a
+                # window that is not the active one reads unfocused).
+                moved = not app.is_focused(edit)
+                mark = self.desktop.input_focus_mark()
                 app.click(edit)
                 if app is self.app:
                     app.expect(lambda: (app.value(edit), app.is_focused(edit)), ("", True),
@@ -277,6 +281,9 @@ class ActionWhileTypingElsewhere:
                 if name == "plain Qt":
                     rounds = rounds[:1]
                 for keys, syllable, item in rounds:
+                    # Counted from the focus the click (or the last round's Enter) gave the
+                    # line edit, once the input method has been told of it.
+                    self.desktop.input_method_caught_up(mark, name, moved)
                     focused_before = self.desktop.input_focus_count()
                     app.do_action(field, "ShowMenu")
                     app.expect(lambda: app.is_showing(choices), True, f"{name}: drop-down shown")
@@ -296,6 +303,7 @@ class ActionWhileTypingElsewhere:
                     self.desktop.keys(*keys.split())
                     app.expect(self.desktop.composing, syllable,
                                f"{self.input_method}: composing")
+                    mark, moved = self.desktop.input_focus_mark(), True
                     self.desktop.keys("Return")
                     app.expect(lambda: app.is_showing(choices), False, f"{name}: closed by Enter")
                     app.expect(lambda: app.value(text), item,
