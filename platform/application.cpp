@@ -4,6 +4,7 @@
 #include "composition.h"
 #include "exit_wait_wayland.h"
 #include "frame_wait_wayland.h"
+#include "keyboard_arrival.h"
 
 #include <QAccessible>
 #include <QFileInfo>
@@ -35,6 +36,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
             [](QWindow* window) { qCDebug(focusLog) << "focus window" << window; });
     // The syllable an input method composes, wherever it is typed.
     new Composition(this);
+    passArrivingKeysToTheInputMethod();
     // Qt's own texts (print dialog, message box buttons, context menus) in the user's language.
     auto* qtTexts = new QTranslator(this);
     if (qtTexts->load(QLocale(), "qtbase", "_",

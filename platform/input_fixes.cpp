@@ -15,10 +15,11 @@ struct Named {
 
 // Each work-around's name, in the order of the enum, which the compiler checks.
 constexpr std::array names{
-    Named{InputFix::Repeat, "repeat"}, Named{InputFix::Away, "away"},
-    Named{InputFix::Press, "press"},   Named{InputFix::FocusOut, "focus-out"},
-    Named{InputFix::Wheel, "wheel"},   Named{InputFix::DropDown, "drop-down"},
-    Named{InputFix::List, "list"},     Named{InputFix::Button, "button"},
+    Named{InputFix::Repeat, "repeat"},   Named{InputFix::Away, "away"},
+    Named{InputFix::Press, "press"},     Named{InputFix::FocusOut, "focus-out"},
+    Named{InputFix::Wheel, "wheel"},     Named{InputFix::DropDown, "drop-down"},
+    Named{InputFix::List, "list"},       Named{InputFix::Button, "button"},
+    Named{InputFix::Arrival, "arrival"},
 };
 
 constexpr bool eachNamedOnceInOrder() {

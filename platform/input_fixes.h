@@ -36,7 +36,22 @@
 // | button    | a button pressed without the focus moving (an    | ibus 1.5.27, fcitx5 5.0.21, |
 // |           | accessibility action) read the fields before the | Qt 6.4.2                    |
 // |           | syllable ended: it ends first                    |                             |
-enum class InputFix { Repeat, Away, Press, FocusOut, Wheel, DropDown, List, Button, Count };
+// | arrival   | keys typed into a window as it takes the keyboard| ibus 1.5.27, Qt 6.4.2, X11, |
+// |           | from another program pass the input method by    | sway 1.7, GNOME 43, program |
+// |           | until Qt makes it the focus window: it is made so| busy                        |
+// |           | before them (keyboard_arrival.h)                 |                             |
+enum class InputFix {
+    Repeat,
+    Away,
+    Press,
+    FocusOut,
+    Wheel,
+    DropDown,
+    List,
+    Button,
+    Arrival,
+    Count
+};
 
 // Whether the work-around is on: all are, unless ELEC_PLAIN_INPUT names it or says "all".
 // The variable is read once, at the first question; a name it holds that is none of the

@@ -996,6 +996,23 @@ class RandomSession:
         outside.wait_until(lambda: self.app.is_focused(self.control("free")), "back in free")
         self.file_and_expect("free-text file button", "가동")
 
+    def test_replay_typed_into_a_busy_program_as_its_window_is_clicked(self):
+        """The keyboard in another program's window; the program held up (a busy machine)
+        while its free-text box is clicked and 가나 typed at once: the box must hold 가나 (plain
+        Qt 6.4.2 took rksk, on X11, sway and GNOME)."""
+        self.other_window()
+        self.other.click(self.other_field)
+        outside.wait_until(lambda: self.other.is_focused(self.other_field), "the other field")
+        x, y = self.app.center(self.control("free"))
+
+        def come_back():
+            self.desktop.click_at(x, y)
+            self.desktop.keys("r", "k", "s", "k")
+
+        self.desktop.held_up([self.app.process.pid], 0.6, come_back)
+        outside.wait_until(lambda: self.app.is_focused(self.control("free")), "back in free")
+        self.file_and_expect("free-text file button", "가나")
+
     def test_replay_syllable_stays_put_when_its_field_is_clicked(self):
         """퍼 typed four times into the item field, the last still composed; a click in the
         middle of the field, inside its text: 퍼 must stay at the end."""
@@ -1044,10 +1061,17 @@ class RandomSession:
         closes it: the field must show its item again, with no 퍼 left after it (it showed
         퍼 twice once, then once)."""
         s = Session()
+        clicked = self.desktop.input_focus_mark()
         self.click_named(s, "민원사항")
+        # The pop-up is handed the keyboard before the keys (KWin 5.27 gives it with the first
+        # key after it showed, and fcitx5 ended ㅍ as the focus moved: ㅓ, once in the test
+        # command run beside other tests), counted from the click's focus once it is told.
+        self.desktop.input_method_caught_up(clicked, "the program")
+        mark = self.desktop.input_focus_mark()
         self.desktop.keys("alt+Down")
         choices = self.drop_down("민원사항")
         outside.wait_until(lambda: self.app.is_showing(choices), "the drop-down open")
+        self.desktop.pop_up_takes_the_keyboard(mark)
         self.desktop.keys("v", "j")
         self.app.expect(self.desktop.composing, "퍼", f"{self.input_method}: composing")
         self.app.click(self.app.find("status bar"))
