@@ -36,9 +36,9 @@
 // | button    | a button pressed without the focus moving (an    | ibus 1.5.27, fcitx5 5.0.21, |
 // |           | accessibility action) read the fields before the | Qt 6.4.2                    |
 // |           | syllable ended: it ends first                    |                             |
-// | arrival   | keys typed into a window as it takes the keyboard| ibus 1.5.27, Qt 6.4.2, X11, |
-// |           | from another program pass the input method by    | sway 1.7, GNOME 43, program |
-// |           | until Qt makes it the focus window: it is made so| busy                        |
+// | arrival   | keys typed into a window as it takes the keyboard| ibus 1.5.27, fcitx5 5.0.21, |
+// |           | from another program pass the input method by    | Qt 6.4.2/6.8.2; X11, sway,  |
+// |           | until Qt makes it the focus window: it is made so| GNOME, KWin; program busy   |
 // |           | before them (keyboard_arrival.h)                 |                             |
 enum class InputFix {
     Repeat,

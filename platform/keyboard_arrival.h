@@ -6,6 +6,6 @@
 // makes the window that took the keyboard its focus window late: on Wayland a round trip
 // after the compositor's enter, on X11 behind the keys already read with the focus-in. A
 // program busy as its window was clicked took 가나 typed then as rksk (plain Qt too; Qt 6.4.2,
-// ibus 1.5.27, X11 with openbox, sway 1.7, GNOME 43). Work-around "arrival"; nothing on other
-// platforms.
+// ibus 1.5.27, X11 with openbox, sway 1.7, GNOME 43; the program also with fcitx5, on KWin, and
+// on Qt 6.8.2). Work-around "arrival"; nothing on other platforms.
 void passArrivingKeysToTheInputMethod();
