@@ -1,5 +1,7 @@
 #include "keyboard_arrival_platforms.h"
 
+#include "keyboard_focus_x11.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -27,12 +29,8 @@ public:
         const QWindow* focus = QGuiApplication::focusWindow();
         if (focus && focus->handle() && focus->winId() == to)
             return false;
-        for (QWindow* window : QGuiApplication::allWindows()) {
-            if (window->handle() && window->winId() == to) {
-                QWindowSystemInterface::flushWindowSystemEvents();
-                break;
-            }
-        }
+        if (x11WindowIsOurs(to))
+            QWindowSystemInterface::flushWindowSystemEvents();
         return false;
     }
 };

@@ -10,14 +10,14 @@
 #include <vector>
 #include <xcb/xcb.h>
 
-namespace {
-
-bool ours(xcb_window_t window) {
+bool x11WindowIsOurs(quint32 window) {
     const QWindowList windows = QGuiApplication::allWindows();
     return std::any_of(windows.begin(), windows.end(), [window](QWindow* shown) {
         return shown->handle() && shown->winId() == window;
     });
 }
+
+namespace {
 
 // Sees the X server's events before Qt handles them, and so before Qt hands a key to the
 // input method.
@@ -35,7 +35,7 @@ public:
         if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE) {
             // A release has the same layout.
             const auto* key = static_cast<const xcb_key_press_event_t*>(message);
-            if (ours(key->event))
+            if (x11WindowIsOurs(key->event))
                 sent_(key->detail, kind == XCB_KEY_PRESS, modifier(key->detail));
         }
         return false;
