@@ -36,10 +36,11 @@
 // | button    | a button pressed without the focus moving (an    | ibus 1.5.27, fcitx5 5.0.21, |
 // |           | accessibility action) read the fields before the | Qt 6.4.2                    |
 // |           | syllable ended: it ends first                    |                             |
-// | arrival   | keys typed into a window as it takes the keyboard| ibus 1.5.27, fcitx5 5.0.21, |
-// |           | from another program pass the input method by    | Qt 6.4.2/6.8.2; X11, sway,  |
-// |           | until Qt makes it the focus window: it is made so| GNOME, KWin; program busy   |
-// |           | before them (keyboard_arrival.h)                 |                             |
+// | arrival   | keys typed into a busy window as it is clicked   | ibus 1.5.27, fcitx5 5.0.21, |
+// |           | reach the input method before the click: without | Qt 6.4.2/6.8.2; X11, sway,  |
+// |           | a focus window, or for the control the focus     | GNOME, KWin; program busy   |
+// |           | leaves: what came before them is delivered first |                             |
+// |           | (keyboard_arrival.h)                             |                             |
 enum class InputFix {
     Repeat,
     Away,

@@ -1,11 +1,14 @@
 #pragma once
 
-// Keys the display server sends to a window of ours that has just taken the keyboard from
-// another program (or from none) reach the input method as the window's first keys do once
-// it is settled. Qt hands a key to the input method only when it has a focus window, and it
-// makes the window that took the keyboard its focus window late: on Wayland a round trip
-// after the compositor's enter, on X11 behind the keys already read with the focus-in. A
-// program busy as its window was clicked took 가나 typed then as rksk (plain Qt too; Qt 6.4.2,
-// ibus 1.5.27, X11 with openbox, sway 1.7, GNOME 43; the program also with fcitx5, on KWin, and
-// on Qt 6.8.2). Work-around "arrival"; nothing on other platforms.
+// Keys the display server sends reach the input method after everything it sent before them:
+// the window's activation when it took the keyboard from another program (or from none), and
+// a click that moved the focus to another control. Qt offers a key to the input method as it
+// reads it, and delivers what it read before later. A program busy as it was clicked took 가나
+// typed into its window then as rksk: without a focus window Qt passes keys the input method
+// by (on Wayland it makes the window its focus window a round trip after the compositor's
+// enter). 본관 typed as another field was clicked came out as 본, 보본 or ㅂ본: the input method
+// heard of the new field after the keys, and the focus change had it reset what they composed.
+// Plain Qt 6.4.2 did both, with ibus 1.5.27 and fcitx5 5.0.21, on X11 (openbox) and sway 1.7
+// (rksk also on GNOME 43); the program did, on X11, sway, GNOME 43 and KWin 5.27 and on Qt
+// 6.8.2. Work-around "arrival"; nothing on other platforms.
 void passArrivingKeysToTheInputMethod();

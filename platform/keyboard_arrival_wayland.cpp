@@ -1,77 +1,130 @@
 #include "keyboard_arrival_platforms.h"
 
-#include "wayland_display.h"
+#include "input_fixes.h"
 
 #include <QGuiApplication>
 #include <QWindow>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
 #include <qpa/qplatformnativeinterface.h>
 #include <qpa/qwindowsysteminterface.h>
-#include <unistd.h>
+#include <vector>
 #include <wayland-client.h>
+
+// Qt offers a key to the input method as it reads it from the compositor, while what it read
+// before waits in its queue: a click that moves the focus, and, where the keyboard came from
+// another program, the window's activation, which Qt makes only once a round trip it starts at
+// the enter comes back. Keys typed as a busy window is clicked went to the input method for the
+// control they were not typed into (or none: they passed it by as Latin letters), and the
+// focus change that followed had it reset what they composed (plain Qt 6.4.2 too, with ibus
+// 1.5.27 and fcitx5 5.0.21 on sway 1.7; 본관 came out as 본 or 보본).
+//
+// So each keyboard Qt makes hands its events here first, in the order the compositor sent
+// them: before a key, what Qt queued is delivered; after an enter that finds Qt without a
+// focus window, the window entered becomes it. The hook is libwayland's wl_proxy_add_listener:
+// the program defines it and exports it (platform/CMakeLists.txt), so Qt's Wayland library
+// calls this one, which puts a listener of ours in front of each of Qt's keyboard listeners
+// and hands everything else to libwayland's own.
 
 namespace {
 
-// A keyboard of our own on each seat, on Qt's own event queue: the compositor sends its enter
-// beside Qt's keyboard's and before the keys that follow, and it is handled in that order,
-// before Qt hands those keys to the input method. Qt makes the window its focus window only
-// when a round trip it starts at the enter comes back; until then keys pass the input method
-// by. Where Qt has no focus window (the keyboard comes from another program, or from none)
-// the window becomes it at the enter. Moves between our own windows (a drop-down's popup) are
-// left to Qt, which has a focus window then.
-struct Arrival {
-    static void global(void*, wl_registry* registry, uint32_t name, const char* interface,
-                       uint32_t) {
-        if (qstrcmp(interface, wl_seat_interface.name) != 0)
-            return;
-        auto* seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-        wl_seat_add_listener(seat, &seatListener, nullptr);
-    }
-    static void globalRemove(void*, wl_registry*, uint32_t) {}
-    static void capabilities(void*, wl_seat* seat, uint32_t capabilities) {
-        // Kept for the program's life, as Qt keeps its own.
-        static wl_seat* withKeyboard = nullptr;
-        if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && seat != withKeyboard) {
-            withKeyboard = seat;
-            wl_keyboard_add_listener(wl_seat_get_keyboard(seat), &keyboardListener, nullptr);
-        }
-    }
-    static void seatName(void*, wl_seat*, const char*) {}
-    static void keymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
-    static void enter(void*, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
-        if (QGuiApplication::focusWindow())
-            return;
-        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-        for (QWindow* window : QGuiApplication::allWindows()) {
-            if (window->handle() && native->nativeResourceForWindow("surface", window) == surface) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
-                QWindowSystemInterface::handleFocusWindowChanged<
-                    QWindowSystemInterface::SynchronousDelivery>(window,
-                                                                 Qt::ActiveWindowFocusReason);
-#else
-                QWindowSystemInterface::handleWindowActivated< // its 6.4 name
-                    QWindowSystemInterface::SynchronousDelivery>(window,
-                                                                 Qt::ActiveWindowFocusReason);
-#endif
-                return;
-            }
-        }
-    }
-    static void leave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
-    static void key(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t) {}
-    static void modifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
-    static void repeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
+bool armed = false; // keys are handled here once the application object is made
 
-    static constexpr wl_registry_listener registryListener{global, globalRemove};
-    static constexpr wl_seat_listener seatListener{capabilities, seatName};
-    static constexpr wl_keyboard_listener keyboardListener{keymap, enter,     leave,
-                                                           key,    modifiers, repeatInfo};
+struct QtKeyboard {
+    wl_proxy* proxy;
+    const wl_keyboard_listener* qt;
 };
+// Qt's keyboards (one per seat), all on Qt's default queue, read in the GUI thread.
+std::vector<QtKeyboard> qtKeyboards;
+
+const wl_keyboard_listener& qtListener(wl_keyboard* keyboard) {
+    for (const QtKeyboard& known : qtKeyboards) {
+        if (known.proxy == reinterpret_cast<wl_proxy*>(keyboard))
+            return *known.qt;
+    }
+    std::abort(); // every keyboard given the listener below is in the table
+}
+
+void becomeFocusWindow(wl_surface* surface) {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    for (QWindow* window : QGuiApplication::allWindows()) {
+        if (window->handle() && native->nativeResourceForWindow("surface", window) == surface) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+            QWindowSystemInterface::handleFocusWindowChanged<
+                QWindowSystemInterface::SynchronousDelivery>(window, Qt::ActiveWindowFocusReason);
+#else
+            QWindowSystemInterface::handleWindowActivated< // its 6.4 name
+                QWindowSystemInterface::SynchronousDelivery>(window, Qt::ActiveWindowFocusReason);
+#endif
+            return;
+        }
+    }
+}
+
+void keymap(void* data, wl_keyboard* keyboard, uint32_t format, int32_t fd, uint32_t size) {
+    qtListener(keyboard).keymap(data, keyboard, format, fd, size);
+}
+
+void enter(void* data, wl_keyboard* keyboard, uint32_t serial, wl_surface* surface,
+           wl_array* keys) {
+    qtListener(keyboard).enter(data, keyboard, serial, surface, keys);
+    // Moves between our own windows (a drop-down's popup) are Qt's: it has a focus window then.
+    if (armed && surface && !QGuiApplication::focusWindow())
+        becomeFocusWindow(surface);
+}
+
+void leave(void* data, wl_keyboard* keyboard, uint32_t serial, wl_surface* surface) {
+    qtListener(keyboard).leave(data, keyboard, serial, surface);
+}
+
+void key(void* data, wl_keyboard* keyboard, uint32_t serial, uint32_t time, uint32_t key,
+         uint32_t state) {
+    if (armed && QWindowSystemInterface::windowSystemEventsQueued())
+        QWindowSystemInterface::flushWindowSystemEvents();
+    qtListener(keyboard).key(data, keyboard, serial, time, key, state);
+}
+
+void modifiers(void* data, wl_keyboard* keyboard, uint32_t serial, uint32_t depressed,
+               uint32_t latched, uint32_t locked, uint32_t group) {
+    qtListener(keyboard).modifiers(data, keyboard, serial, depressed, latched, locked, group);
+}
+
+void repeatInfo(void* data, wl_keyboard* keyboard, int32_t rate, int32_t delay) {
+    qtListener(keyboard).repeat_info(data, keyboard, rate, delay);
+}
+
+constexpr wl_keyboard_listener inFront{keymap, enter, leave, key, modifiers, repeatInfo};
+
+// Whether the listener is one of Qt's: its code is in Qt's Wayland client library.
+bool isQts(const void* implementation) {
+    Dl_info info{};
+    return dladdr(implementation, &info) && info.dli_fname &&
+           std::strstr(info.dli_fname, "libQt6WaylandClient");
+}
+
+using AddListener = int (*)(wl_proxy*, void (**)(void), void*);
 
 } // namespace
 
+extern "C" int wl_proxy_add_listener(wl_proxy* proxy, void (**implementation)(void), void* data) {
+    static const auto libwayland =
+        reinterpret_cast<AddListener>(dlsym(RTLD_NEXT, "wl_proxy_add_listener"));
+    if (std::strcmp(wl_proxy_get_class(proxy), wl_keyboard_interface.name) == 0 &&
+        isQts(reinterpret_cast<const void*>(implementation)) && inputFixOn(InputFix::Arrival)) {
+        // A proxy of the same address as one gone is a new one.
+        std::erase_if(qtKeyboards,
+                      [proxy](const QtKeyboard& known) { return known.proxy == proxy; });
+        qtKeyboards.push_back(
+            {proxy, reinterpret_cast<const wl_keyboard_listener*>(implementation)});
+        using Implementation = void (**)(void);
+        return libwayland(
+            proxy, reinterpret_cast<Implementation>(const_cast<wl_keyboard_listener*>(&inFront)),
+            data);
+    }
+    return libwayland(proxy, implementation, data);
+}
+
 void waylandPassArrivingKeys() {
-    // On Qt's queue, so Qt's reading of the display dispatches it in turn with its own.
-    if (wl_display* display = qtWaylandDisplay())
-        wl_registry_add_listener(wl_display_get_registry(display), &Arrival::registryListener,
-                                 nullptr);
+    armed = true;
 }

@@ -11,11 +11,13 @@
 
 namespace {
 
-// Qt reads the X server's events in batches: the focus-in queues the window's activation,
-// which Qt applies after the batch, and a key read in the same batch (typed while the program
-// was busy) finds no focus window and passes the input method by. A key to a window of ours
-// that is not Qt's focus window has what Qt has queued applied first.
-class ActivationBeforeKeys : public QAbstractNativeEventFilter {
+// Qt reads the X server's events in batches and offers a key to the input method as it reads
+// it, while what it read before waits in its queue until after the batch: the focus-in's
+// activation (a key then finds no focus window and passes the input method by) and a click
+// that moves the focus (the input method hears of the new field after the keys, and the focus
+// change has it reset what they composed). A key to a window of ours has what Qt has queued
+// delivered first.
+class QueuedBeforeKeys : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t")
@@ -26,10 +28,7 @@ public:
             return false;
         // A release has the same layout.
         const xcb_window_t to = static_cast<const xcb_key_press_event_t*>(message)->event;
-        const QWindow* focus = QGuiApplication::focusWindow();
-        if (focus && focus->handle() && focus->winId() == to)
-            return false;
-        if (x11WindowIsOurs(to))
+        if (QWindowSystemInterface::windowSystemEventsQueued() && x11WindowIsOurs(to))
             QWindowSystemInterface::flushWindowSystemEvents();
         return false;
     }
@@ -38,6 +37,6 @@ public:
 } // namespace
 
 void x11PassArrivingKeys() {
-    static auto* filter = new ActivationBeforeKeys;
+    static auto* filter = new QueuedBeforeKeys;
     QCoreApplication::instance()->installNativeEventFilter(filter);
 }

@@ -949,13 +949,17 @@ class RandomSession:
                              + "\n  ".join(steps))
     # Faults the sessions found, replayed on their own -----------------------------------------
 
-    def file_and_expect(self, button, line):
-        """Files with the button; everything typed before has arrived once the line shows."""
+    def file_and_expect(self, button, line, before=()):
+        """Files with the button; everything typed before has arrived once the line shows
+        (after the lines filed before)."""
+        def grown(name):
+            items = self.app.items(self.control(name))
+            return len(items) > len(before) and items
+
         self.app.click(self.app.control(button))
         for name in LISTS:
-            filed = outside.wait_until(lambda: self.app.items(self.control(name)),
-                                       f"a line in {name}")
-            self.assertEqual(filed, [line], f"{self.input_method}: list {name}")
+            filed = outside.wait_until(lambda: grown(name), f"a new line in {name}")
+            self.assertEqual(filed, [*before, line], f"{self.input_method}: list {name}")
 
     def test_replay_syllable_kept_when_another_window_takes_the_keyboard(self):
         """가 typed, 동 still composed in the free-text box; a click in another program's
@@ -996,22 +1000,46 @@ class RandomSession:
         outside.wait_until(lambda: self.app.is_focused(self.control("free")), "back in free")
         self.file_and_expect("free-text file button", "가동")
 
-    def test_replay_typed_into_a_busy_program_as_its_window_is_clicked(self):
-        """The keyboard in another program's window; the program held up (a busy machine)
-        while its free-text box is clicked and 가나 typed at once: the box must hold 가나 (plain
-        Qt 6.4.2 took rksk, on X11, sway and GNOME)."""
-        self.other_window()
-        self.other.click(self.other_field)
-        outside.wait_until(lambda: self.other.is_focused(self.other_field), "the other field")
-        x, y = self.app.center(self.control("free"))
+    def typed_as_clicked(self, name, keys):
+        """The program held up (a busy machine) while the control is clicked and the keys are
+        typed at once; then the control has the focus. A click in the middle of a choice field
+        lands past its text."""
+        x, y = self.app.center(self.control(name))
 
-        def come_back():
+        def click_and_type():
             self.desktop.click_at(x, y)
-            self.desktop.keys("r", "k", "s", "k")
+            self.desktop.keys(*keys.split())
 
-        self.desktop.held_up([self.app.process.pid], 0.6, come_back)
-        outside.wait_until(lambda: self.app.is_focused(self.control("free")), "back in free")
-        self.file_and_expect("free-text file button", "가나")
+        self.desktop.held_up([self.app.process.pid], 0.6, click_and_type)
+        outside.wait_until(lambda: self.app.is_focused(self.control(name)), f"in {name}")
+
+    def test_replay_typed_into_a_busy_program_as_its_window_is_clicked(self):
+        """The keyboard in another program's window; the free-text box clicked and 가나 typed
+        into the busy program at once, then the same with the building field and 본관: the
+        box must hold 가나 (plain Qt 6.4.2 took rksk, on X11, sway and GNOME), the field
+        가동본관."""
+        self.other_window()
+        filed = []
+        for name, keys, button, line in [
+                ("free", "r k s k", "free-text file button", "가나"),
+                ("건물", "q h s r h k s", "file button", outside.complaint_line(
+                    "가동본관", "", "", "FL 32w 형광등", "ComboBox3"))]:
+            self.other.click(self.other_field)
+            outside.wait_until(lambda: self.other.is_focused(self.other_field),
+                               "the other field")
+            self.typed_as_clicked(name, keys)
+            self.file_and_expect(button, line, tuple(filed))
+            filed.append(line)
+
+    def test_replay_typed_into_a_busy_program_as_another_field_is_clicked(self):
+        """The free-text box focused; the building field clicked and 본관 typed into the busy
+        program at once: the field must hold 가동본관 (plain Qt 6.4.2 took 가동본, 가동보본 and 가동ㅂ본:
+        the input method heard of the new field after the keys, on X11 and sway)."""
+        s = Session()
+        self.click_named(s, "free")
+        self.typed_as_clicked("건물", "q h s r h k s")
+        self.file_and_expect("file button", outside.complaint_line(
+            "가동본관", "", "", "FL 32w 형광등", "ComboBox3"))
 
     def test_replay_syllable_stays_put_when_its_field_is_clicked(self):
         """퍼 typed four times into the item field, the last still composed; a click in the
