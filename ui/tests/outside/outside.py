@@ -585,6 +585,12 @@ class Desktop:
         since = self.log(COMPOSITION_WATCH, tail=None)[mark:]
         return re.split(r"^(?=signal |method call )", since, flags=re.M)[1:]
 
+    def _watched(self):
+        """Every message the bus watch wrote, as (where it begins in the log, the message)."""
+        log = self.log(COMPOSITION_WATCH, tail=None)
+        starts = [m.start() for m in re.finditer(r"^(?=signal |method call )", log, flags=re.M)]
+        return [(at, log[at:end]) for at, end in zip(starts, starts[1:] + [len(log)])]
+
     def composing(self):
         """The text the input method last showed as being composed ("" when none).
 
@@ -592,17 +598,32 @@ class Desktop:
         UpdatePreeditTextWithMode(text, cursor, visible, mode) to the same programs; fcitx5
         sends UpdateFormattedPreedit(pieces, cursor). A preedit signal of any other form fails
         the test at once, naming it, rather than reading "" until a wait runs out; the last
-        message may still be being written (dbus-monitor writes it line by line) and waits."""
+        message may still be being written (dbus-monitor writes it line by line) and waits.
+        Only what is sent to the program that last took the input method's focus counts: the
+        input method may clear the program that had it afterwards (ibus 1.5.27 sent the
+        program an empty text after plain Qt's 나, beside busy processes), and nothing shows
+        in the program that took it until it is sent a text."""
         preedit = ""
-        messages = self._watched_since(self._composition_start)
-        for index, signal_text in enumerate(messages):
-            if not signal_text.startswith("signal "):
-                continue
-            if index == len(messages) - 1 and not signal_text.endswith("\n"):
-                break  # dbus-monitor is still writing it
+        focused = None  # the bus name of the program that last called FocusIn
+        messages = self._watched()
+        for index, (at, signal_text) in enumerate(messages):
             header, _, body = signal_text.partition("\n")
             member = re.search(r"member=(\w+)", header)
             member = member.group(1) if member else ""
+            focus_in = (signal_text.startswith("method call ") and member == "FocusIn"
+                        and "\n" in signal_text)  # its header line written whole
+            if focus_in:
+                sender = re.search(r"sender=(\S+)", header).group(1)
+                if sender != focused and at >= self._composition_start:
+                    preedit = ""  # nothing shows in a program until it is sent a text
+                focused = sender
+            if at < self._composition_start or not signal_text.startswith("signal "):
+                continue
+            if index == len(messages) - 1 and not signal_text.endswith("\n"):
+                break  # dbus-monitor is still writing it
+            to = re.search(r"destination=(\S+)", header)
+            if focused and to and to.group(1) != focused:
+                continue
             strings = re.findall(r'^\s*string "(.*)"$', body, flags=re.M)
             if member in ("UpdatePreeditText", "UpdatePreeditTextWithMode"):
                 # The text's attributes hold no boolean: the first one is "visible".
