@@ -18,7 +18,7 @@
 // the enter comes back. Keys typed as a busy window is clicked went to the input method for the
 // control they were not typed into (or none: they passed it by as Latin letters), and the
 // focus change that followed had it reset what they composed (plain Qt 6.4.2 too, with ibus
-// 1.5.27 and fcitx5 5.0.21 on sway 1.7; 본관 came out as 본 or 보본).
+// 1.5.27 and fcitx5 5.0.21 on sway 1.7; 본관 came out as 본, 보본 or ㅂ본).
 //
 // So each keyboard Qt makes hands its events here first, in the order the compositor sent
 // them: before a key, what Qt queued is delivered; after an enter that finds Qt without a
