@@ -599,30 +599,34 @@ class Desktop:
         sends UpdateFormattedPreedit(pieces, cursor). A preedit signal of any other form fails
         the test at once, naming it, rather than reading "" until a wait runs out; the last
         message may still be being written (dbus-monitor writes it line by line) and waits.
-        Only what is sent to the program that last took the input method's focus counts: the
-        input method may clear the program that had it afterwards (ibus 1.5.27 sent the
-        program an empty text after plain Qt's 나, beside busy processes), and nothing shows
-        in the program that took it until it is sent a text."""
+        Only what is sent to the program the input method last heard from (its FocusIn or
+        a key) counts: the input method may clear the program that had its focus afterwards
+        (ibus 1.5.27 sent the program an empty text after plain Qt's 나, beside busy
+        processes), and nothing shows in the next program until it is sent a text. A key
+        counts as well as FocusIn: ibus takes the focus for a program that sends a key
+        without one, as the program does when the keyboard comes back before Qt noticed it
+        gone (on 2 cores, with plain Qt starting beside it)."""
         preedit = ""
-        focused = None  # the bus name of the program that last called FocusIn
+        heard = None  # the bus name of the program the input method last heard from
         messages = self._watched()
         for index, (at, signal_text) in enumerate(messages):
             header, _, body = signal_text.partition("\n")
             member = re.search(r"member=(\w+)", header)
             member = member.group(1) if member else ""
-            focus_in = (signal_text.startswith("method call ") and member == "FocusIn"
-                        and "\n" in signal_text)  # its header line written whole
-            if focus_in:
+            from_a_program = (signal_text.startswith("method call ") and "\n" in signal_text
+                              and member in ("FocusIn", "ProcessKeyEvent",
+                                             "ProcessKeyEventBatch"))  # its header line whole
+            if from_a_program:
                 sender = re.search(r"sender=(\S+)", header).group(1)
-                if sender != focused and at >= self._composition_start:
+                if sender != heard and at >= self._composition_start:
                     preedit = ""  # nothing shows in a program until it is sent a text
-                focused = sender
+                heard = sender
             if at < self._composition_start or not signal_text.startswith("signal "):
                 continue
             if index == len(messages) - 1 and not signal_text.endswith("\n"):
                 break  # dbus-monitor is still writing it
             to = re.search(r"destination=(\S+)", header)
-            if focused and to and to.group(1) != focused:
+            if heard and to and to.group(1) != heard:
                 continue
             strings = re.findall(r'^\s*string "(.*)"$', body, flags=re.M)
             if member in ("UpdatePreeditText", "UpdatePreeditTextWithMode"):
