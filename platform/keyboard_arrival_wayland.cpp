@@ -12,20 +12,14 @@
 #include <vector>
 #include <wayland-client.h>
 
-// Qt offers a key to the input method as it reads it from the compositor, while what it read
-// before waits in its queue: a click that moves the focus, and, where the keyboard came from
-// another program, the window's activation, which Qt makes only once a round trip it starts at
-// the enter comes back. Keys typed as a busy window is clicked went to the input method for the
-// control they were not typed into (or none: they passed it by as Latin letters), and the
-// focus change that followed had it reset what they composed (plain Qt 6.4.2 too, with ibus
-// 1.5.27 and fcitx5 5.0.21 on sway 1.7; 본관 came out as 본, 보본 or ㅂ본).
-//
-// So each keyboard Qt makes hands its events here first, in the order the compositor sent
-// them: before a key, what Qt queued is delivered; after an enter that finds Qt without a
-// focus window, the window entered becomes it. The hook is libwayland's wl_proxy_add_listener:
-// the program defines it and exports it (platform/CMakeLists.txt), so Qt's Wayland library
-// calls this one, which puts a listener of ours in front of each of Qt's keyboard listeners
-// and hands everything else to libwayland's own.
+// Each keyboard Qt makes hands its events here first, in the order the compositor sent them
+// (why: keyboard_arrival.h): before a key, what Qt queued is delivered; after an enter that
+// finds Qt without a focus window, the window entered becomes it. The hook is libwayland's
+// wl_proxy_add_listener: the program defines it and exports it (platform/CMakeLists.txt), so
+// Qt's Wayland library calls this one, which puts a listener of ours in front of each of Qt's
+// keyboard listeners and hands everything else to libwayland's own. A second keyboard of our
+// own would not do: compositors send a key to a client's keyboards in orders of their own
+// (wlroots newest first; mutter reverses them at each focus-in).
 
 namespace {
 

@@ -579,17 +579,17 @@ class Desktop:
             wait_until(lambda: self.log(COMPOSITION_WATCH), "dbus-monitor to start", START_WAIT)
             self._composition_start = 0
 
-    def _watched_since(self, mark):
-        """The messages the bus watch (COMPOSITION_WATCH) wrote from the mark on, each a
-        header line and its arguments; the last may still be being written."""
-        since = self.log(COMPOSITION_WATCH, tail=None)[mark:]
-        return re.split(r"^(?=signal |method call )", since, flags=re.M)[1:]
-
     def _watched(self):
-        """Every message the bus watch wrote, as (where it begins in the log, the message)."""
+        """Every message the bus watch (COMPOSITION_WATCH) wrote, each a header line and its
+        arguments, as (where it begins in the log, the message); the last may still be being
+        written."""
         log = self.log(COMPOSITION_WATCH, tail=None)
         starts = [m.start() for m in re.finditer(r"^(?=signal |method call )", log, flags=re.M)]
         return [(at, log[at:end]) for at, end in zip(starts, starts[1:] + [len(log)])]
+
+    def _watched_since(self, mark):
+        """The messages the bus watch wrote from the mark on."""
+        return [message for at, message in self._watched() if at >= mark]
 
     def composing(self):
         """The text the input method last showed as being composed ("" when none).
