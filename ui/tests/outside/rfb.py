@@ -25,6 +25,7 @@ SHIFTED = set('~!@#$%^&*()_+{}|:"<>?')
 BUTTON_BITS = {1: 1, 2: 2, 3: 4, 4: 8, 5: 16}
 KEY_DELAY = 0.03  # seconds between keys, as xdotool's --delay 30 gives on X11
 CLICK_HOLD = 0.012  # seconds a button is held in a click, as xdotool's click on X11
+READ_WAIT = 30  # seconds: the limit for the rest of a message the server began
 
 
 def keysym(name):
@@ -75,7 +76,7 @@ class Client:
         self._maxima, self._shifts = maxima_and_shifts[:3], maxima_and_shifts[3:]
         self._raw = False
         self._read(struct.unpack(">I", self._read(4))[0])  # desktop name
-        self.socket.setblocking(False)
+        self.socket.settimeout(READ_WAIT)
         self.buttons = 0
         self.position = (0, 0)
 
@@ -92,17 +93,60 @@ class Client:
         return self._read(struct.unpack(">I", self._read(4))[0]).decode(errors="replace")
 
     def _send(self, message):
-        # What the server sends unasked (clipboard text) is read and dropped.
+        # What the server sent unasked is read first, each message whole: its clipboard
+        # (ServerCutText, sent as the program sets the primary selection) came in two parts
+        # beside busy processes, and dropping only what had arrived left the text to be read
+        # as messages (wayvnc 0.5.0).
+        while self._unasked():
+            self._message()
+        self.socket.sendall(message)
+
+    def _unasked(self):
+        """Whether the server has begun a message not yet read."""
+        self.socket.setblocking(False)
         try:
-            while self.socket.recv(65536):
-                pass
+            return bool(self.socket.recv(1, socket.MSG_PEEK))
         except BlockingIOError:
-            pass
-        self.socket.setblocking(True)
-        try:
-            self.socket.sendall(message)
+            return False
         finally:
-            self.socket.setblocking(False)
+            self.socket.settimeout(READ_WAIT)
+
+    def _message(self, pixels=None, area=None):
+        """Reads one message of the server's, whole, and returns its type. The raw pixels of
+        a FramebufferUpdate that fall in area (x, y, width, height) go into pixels."""
+        kind = self._read(1)[0]
+        if kind == 0:  # FramebufferUpdate: rectangles of raw pixels
+            self._read(1)
+            for _ in range(struct.unpack(">H", self._read(2))[0]):
+                left, top, w, h, encoding = struct.unpack(">HHHHi", self._read(12))
+                if encoding != 0:
+                    raise RuntimeError(f"the RFB server sent encoding {encoding}")
+                data = self._read(w * h * self.bytes_per_pixel)
+                if pixels is not None:
+                    self._copy(data, (left, top, w, h), pixels, area)
+        elif kind == 1:  # colour map entries
+            self._read(3)
+            self._read(struct.unpack(">H", self._read(2))[0] * 6)
+        elif kind == 3:  # clipboard text
+            self._read(3)
+            self._read(struct.unpack(">I", self._read(4))[0])
+        elif kind != 2:  # 2: bell
+            raise RuntimeError(f"the RFB server sent message type {kind}")
+        return kind
+
+    def _copy(self, data, rect, pixels, area):
+        """Copies the part of a rectangle of pixels (rect: where on the screen) that falls in
+        area into pixels, which hold area row by row."""
+        size = self.bytes_per_pixel
+        left, top, w, h = rect
+        x, y, width, height = area
+        for row in range(max(top, y), min(top + h, y + height)):
+            start, end = max(left, x), min(left + w, x + width)
+            if start < end:
+                source = ((row - top) * w + start - left) * size
+                target = ((row - y) * width + start - x) * size
+                pixels[target:target + (end - start) * size] = \
+                    data[source:source + (end - start) * size]
 
     def key(self, sym, down):
         self._send(struct.pack(">BBxxI", 4, 1 if down else 0, sym))
@@ -166,37 +210,10 @@ class Client:
             self._send(struct.pack(">BxHi", 2, 1, 0))  # SetEncodings: raw only
             self._raw = True
         self._send(struct.pack(">BBHHHH", 3, 0, x, y, width, height))  # the whole part
-        size = self.bytes_per_pixel
-        pixels = bytearray(width * height * size)
-        self.socket.settimeout(30)
-        try:
-            while True:
-                kind = self._read(1)[0]
-                if kind == 0:  # FramebufferUpdate: rectangles of raw pixels
-                    self._read(1)
-                    for _ in range(struct.unpack(">H", self._read(2))[0]):
-                        left, top, w, h, encoding = struct.unpack(">HHHHi", self._read(12))
-                        if encoding != 0:
-                            raise RuntimeError(f"the RFB server sent encoding {encoding}")
-                        data = self._read(w * h * size)
-                        for row in range(max(top, y), min(top + h, y + height)):
-                            start, end = max(left, x), min(left + w, x + width)
-                            if start < end:
-                                source = ((row - top) * w + start - left) * size
-                                target = ((row - y) * width + start - x) * size
-                                pixels[target:target + (end - start) * size] = \
-                                    data[source:source + (end - start) * size]
-                    return bytes(pixels)
-                if kind == 1:  # colour map entries
-                    self._read(3)
-                    self._read(struct.unpack(">H", self._read(2))[0] * 6)
-                elif kind == 3:  # clipboard text
-                    self._read(3)
-                    self._read(struct.unpack(">I", self._read(4))[0])
-                elif kind != 2:  # 2: bell
-                    raise RuntimeError(f"the RFB server sent message type {kind}")
-        finally:
-            self.socket.setblocking(False)
+        pixels = bytearray(width * height * self.bytes_per_pixel)
+        while self._message(pixels, (x, y, width, height)) != 0:
+            pass
+        return bytes(pixels)
 
     def colours(self, x, y, width, height):
         """The colours of a part of the screen as the server shows it now, row by row, each as
