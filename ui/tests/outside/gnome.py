@@ -577,24 +577,33 @@ class Gnome:
     def active_window(self):
         return next((w["id"] for w in self._windows() if w["focused"]), None)
 
-    def pop_ups(self, pid):
-        """The pop-ups (menus, drop-downs) of the process the shell still shows."""
-        return self.eval("""(() => { const Meta = $Meta; const types = %s;
-  return global.get_window_actors().filter(a => a.visible && a.meta_window.get_pid() === %d
+    def pop_ups(self, pid=None):
+        """The pop-ups (menus, drop-downs) the shell still shows, of the process or of all."""
+        return self.eval("""(() => { const Meta = $Meta; const types = %s; const pid = %d;
+  return global.get_window_actors().filter(a => a.visible
+    && (pid < 0 || a.meta_window.get_pid() === pid)
     && !types.includes(a.meta_window.get_window_type())).map(a => String(a.meta_window.get_id()));
-})()""" % (TOP_LEVEL_TYPES, pid))
+})()""" % (TOP_LEVEL_TYPES, -1 if pid is None else pid))
+
+    def pop_up_mark(self):
+        return set(self.pop_ups())
 
     def pop_up_takes_the_keyboard(self, mark):
-        """Waits until a pop-up just opened has the keyboard (mark: the input method's, taken
-        before the opening): mutter gives it once the program has handed it the pop-up's
-        surface, which may come after the pop-up reads shown on AT-SPI and after the keys
-        typed next (F4, then s k 34 ms later: the pop-up came 37 ms after them, and ㄴ ended in
-        the field as it took the keyboard, ㅏ in the list; once in 6 runs beside busy
-        processes, mutter 43.8)."""
+        """Waits until a pop-up opened since the mark has the keyboard. mutter gives it once
+        the shell shows the pop-up's surface, which may come after the pop-up reads shown on
+        AT-SPI (Qt sends the surface with its next flush):
+        - keys typed before it went to the window under it. F4 then s k: ㄴ was composed
+          there and ended as the pop-up took the keyboard, ㅏ in the list.
+        - a key pressed before the surface came made the grab's serial stale, and mutter
+          closed the pop-up at once: Alt+Down, Home, Down left 다동 picked, not 나동.
+        Both seen beside busy processes, mutter 43.8. Then, where the input method is reached
+        over the bus, until it has been told of the focus moved there."""
         import outside
 
+        outside.wait_until(lambda: set(self.pop_ups()) - mark.shown,
+                           "the shell to show the pop-up")
         if getattr(self.desktop.input_method, "on_bus", False):
-            outside.wait_until(lambda: self.desktop.input_focus_moved(mark),
+            outside.wait_until(lambda: self.desktop.input_focus_moved(mark.input_focus),
                                "the input method told the open pop-up has the keyboard")
 
     def _meta_window(self, window):

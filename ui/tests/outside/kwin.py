@@ -123,6 +123,17 @@ for (var i = 0; i < all.length; i++) {
 return found;
 """
 
+# The pop-ups KWin shows, by id.
+SCRIPT_POP_UPS = """\
+var found = [];
+var all = workspace.clientList();
+for (var i = 0; i < all.length; i++) {
+    var c = all[i];
+    if (!c.deleted && c.popupWindow && !c.hidden) found.push(c.internalId.toString());
+}
+return found;
+"""
+
 
 def _find(window):
     """A script's start that finds the window (c), returning null when it is not there."""
@@ -612,20 +623,31 @@ class Kwin:
         frame = (view["x"], view["y"], view["width"], view["height"])
         return wayland.contents_origin(self.desktop, view["pid"], view["caption"], frame)
 
+    def pop_ups(self):
+        """The pop-ups (menus, drop-downs) KWin shows."""
+        return self.script(SCRIPT_POP_UPS)
+
+    def pop_up_mark(self):
+        return set(self.pop_ups())
+
     def pop_up_takes_the_keyboard(self, mark):
-        """Hands a pop-up just opened from the keyboard the keyboard, and waits until it has it
-        (mark: the input method's, taken before the opening key). KWin 5.27 gives it the
-        keyboard with a key event after it showed: the opening keys' release, or where the
-        pop-up showed after that (a busy machine), the next key, and fcitx5 then cleared the
-        syllable that key began as the focus moved (s k read ㅏ, 1 run in 5 beside busy
-        processes; plain Qt's the same). A Ctrl tap, which types nothing, is that key here."""
+        """Waits until a pop-up opened from the keyboard since the mark has the keyboard:
+        first until KWin shows it, which may come after it reads shown on AT-SPI (Qt sends its
+        surface with its next flush). KWin 5.27 then gives it the keyboard with a key event:
+        the opening keys' release, or where the pop-up showed after that (a busy machine),
+        the next key, and fcitx5 then cleared the syllable that key began as the focus moved
+        (s k read ㅏ, 1 run in 5 beside busy processes; plain Qt's the same). A Ctrl tap,
+        which types nothing, is that key here; sent before KWin showed the pop-up it gave
+        nothing, and fcitx5 was never told (beside 60 busy processes)."""
         import outside
 
+        outside.wait_until(lambda: set(self.pop_ups()) - mark.shown,
+                           "KWin to show the pop-up")
         method = self.desktop.input_method
         if not POP_UPS_TAKE_THE_KEYBOARD_WITH_A_KEY or not getattr(method, "on_bus", False):
             return
         self.keys("ctrl")
-        outside.wait_until(lambda: self.desktop.input_focus_moved(mark),
+        outside.wait_until(lambda: self.desktop.input_focus_moved(mark.input_focus),
                            "the input method told the open pop-up has the keyboard")
 
     def windows(self, pid=None, title=None, app_class=None):

@@ -79,6 +79,7 @@ environment variable (CMake passes the built target's path).
 """
 
 import atexit
+import collections
 import ctypes
 import glob
 import os
@@ -118,6 +119,10 @@ _libc = ctypes.CDLL(None, use_errno=True)
 
 class Timeout(AssertionError):
     pass
+
+
+# What pop_up_takes_the_keyboard counts from: input_focus_mark()'s mark, and the display's.
+PopUpMark = collections.namedtuple("PopUpMark", "input_focus shown")
 
 
 def qt_version():
@@ -824,9 +829,18 @@ class Desktop:
         self.journal.note(f"keys {' '.join(names)}")
         self.display.keys(*names)
 
+    def pop_up_mark(self):
+        """A mark taken before a pop-up is opened from the keyboard, for
+        pop_up_takes_the_keyboard: what the input method has been told so far, and the
+        display's own (GNOME: the pop-ups the shell shows)."""
+        shown = getattr(self.display, "pop_up_mark", lambda: None)()
+        return PopUpMark(self.input_focus_mark(), shown)
+
     def pop_up_takes_the_keyboard(self, mark):
-        """Where the display server gives a pop-up opened from the keyboard the keyboard only
-        with a later key (KWin 5.27), hands it over and waits (kwin.py); elsewhere nothing."""
+        """Waits until a pop-up opened from the keyboard since the mark (pop_up_mark) has the
+        keyboard where the display server gives it late: KWin 5.27 with a later key, which
+        is handed over; GNOME once mutter has the pop-up's surface (gnome.py). Elsewhere
+        nothing."""
         hand = getattr(self.display, "pop_up_takes_the_keyboard", None)
         if hand:
             hand(mark)

@@ -59,7 +59,7 @@ class ChoiceKeys:
 
     def drop_down_and_down(self):
         choices = self.app.child(self.app.control("item field"), "list")
-        mark = self.desktop.input_focus_mark()
+        mark = self.desktop.pop_up_mark()
         self.desktop.keys("alt+Down")
         self.app.expect(lambda: self.app.is_showing(choices), True, "drop-down shown by Alt+Down")
         self.desktop.pop_up_takes_the_keyboard(mark)
@@ -109,7 +109,7 @@ class ChoiceKeys:
         choices = self.app.child(self.app.control("item field"), "list")
         self.empty_item_field()
         self.desktop.keys(TOGGLE[self.input_method])  # Latin letters
-        mark = self.desktop.input_focus_mark()
+        mark = self.desktop.pop_up_mark()
         self.desktop.keys("alt+Down")
         self.app.expect(lambda: self.app.is_showing(choices), True, "drop-down shown by Alt+Down")
         self.desktop.pop_up_takes_the_keyboard(mark)
@@ -128,7 +128,7 @@ class ChoiceKeys:
         text = self.app.child(field, "text")
         choices = self.app.child(field, "list")
         self.empty(text, role)
-        mark = self.desktop.input_focus_mark()
+        mark = self.desktop.pop_up_mark()
         self.desktop.keys("alt+Down")
         self.app.expect(lambda: self.app.is_showing(choices), True, "drop-down shown by Alt+Down")
         self.desktop.pop_up_takes_the_keyboard(mark)

@@ -56,7 +56,7 @@ class DropDownClosingWhileDrawnTest(outside.TestCase):
         steps += [("Up", i) for i in reversed(range(len(buildings) - 1))]
         current = 0
         for key, picked in steps:
-            mark = self.desktop.input_focus_mark()
+            mark = self.desktop.pop_up_mark()
             self.desktop.keys("alt+Down")
             self.app.expect(lambda: self.app.is_showing(choices), True,
                             f"drop-down shown by Alt+Down over {buildings[current]}")

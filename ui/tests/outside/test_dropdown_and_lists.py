@@ -75,8 +75,10 @@ class DropDownKeys(Beside):
         text, choices = app.child(field, "text"), app.child(field, "list")
         seen = []
         for _ in range(2):
+            mark = self.desktop.pop_up_mark()
             self.desktop.keys("alt+Down")
             app.expect(lambda: app.is_showing(choices), True, "drop-down shown by Alt+Down")
+            self.desktop.pop_up_takes_the_keyboard(mark)
             self.desktop.keys("Home", "Down")
             app.expect(lambda: app.selected(choices), [SECOND], "the drop-down's highlight")
             self.desktop.keys(key)
@@ -194,7 +196,7 @@ class KoreanOverTheFieldsText:
                     lambda: self.fcitx5_focus("plain_qt"), "fcitx5 to focus plain Qt's window")
             outside.wait_until(lambda: self.fcitx5_focus("plain_qt") == self.plain_window_context,
                                "fcitx5 to focus plain Qt's window again")
-        mark = self.desktop.input_focus_mark()
+        mark = self.desktop.pop_up_mark()
         self.open_by(app, field, how)
         app.expect(lambda: app.is_showing(choices), True, f"{name}: drop-down shown by {how}")
         self.desktop.pop_up_takes_the_keyboard(mark)

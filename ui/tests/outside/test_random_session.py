@@ -1095,7 +1095,7 @@ class RandomSession:
         # key after it showed, and fcitx5 ended ㅍ as the focus moved: ㅓ, once in the test
         # command run beside other tests), counted from the click's focus once it is told.
         self.desktop.input_method_caught_up(clicked, "the program")
-        mark = self.desktop.input_focus_mark()
+        mark = self.desktop.pop_up_mark()
         self.desktop.keys("alt+Down")
         choices = self.drop_down("민원사항")
         outside.wait_until(lambda: self.app.is_showing(choices), "the drop-down open")

@@ -283,9 +283,10 @@ class ReplayTyping:
             try:
                 self.desktop.keys(*keys)
                 app.expect(self.desktop.composing, "한", f"{app.name}: composing")
-                shown = outside.wait_until(lambda: panel.candidates(),
-                                           "the Hanja candidates of 한")
-                self.assertEqual(shown[:2], hangul.hanja("한")[:2], "the candidates of 한")
+                # The panel is sent the engine's table apart from the text composed: 下 夏,
+                # those of 하, still showed as 한 was read (beside busy processes).
+                app.expect(lambda: panel.candidates()[:2], hangul.hanja("한")[:2],
+                           "the Hanja candidates of 한")
                 panel.click(0)
                 outside.wait_until(lambda: not self.desktop.composing(),
                                    "the syllable to end on the click")
