@@ -585,23 +585,18 @@ class Gnome:
     && !types.includes(a.meta_window.get_window_type())).map(a => String(a.meta_window.get_id()));
 })()""" % (TOP_LEVEL_TYPES, -1 if pid is None else pid))
 
-    def pop_up_mark(self):
-        return set(self.pop_ups())
-
     def pop_up_takes_the_keyboard(self, mark):
-        """Waits until a pop-up opened since the mark has the keyboard. mutter gives it once
-        the shell shows the pop-up's surface, which may come after the pop-up reads shown on
-        AT-SPI (Qt sends the surface with its next flush):
+        """Once the shell shows a pop-up opened since the mark (outside.py waits for that),
+        waits until the input method has been told the pop-up has the keyboard, where it is
+        reached over the bus. mutter gives the pop-up the keyboard as the shell shows its
+        surface, which may come after it reads shown on AT-SPI:
         - keys typed before it went to the window under it. F4 then s k: ㄴ was composed
           there and ended as the pop-up took the keyboard, ㅏ in the list.
         - a key pressed before the surface came made the grab's serial stale, and mutter
           closed the pop-up at once: Alt+Down, Home, Down left 다동 picked, not 나동.
-        Both seen beside busy processes, mutter 43.8. Then, where the input method is reached
-        over the bus, until it has been told of the focus moved there."""
+        Both seen beside busy processes, mutter 43.8."""
         import outside
 
-        outside.wait_until(lambda: set(self.pop_ups()) - mark.shown,
-                           "the shell to show the pop-up")
         if getattr(self.desktop.input_method, "on_bus", False):
             outside.wait_until(lambda: self.desktop.input_focus_moved(mark.input_focus),
                                "the input method told the open pop-up has the keyboard")

@@ -627,22 +627,17 @@ class Kwin:
         """The pop-ups (menus, drop-downs) KWin shows."""
         return self.script(SCRIPT_POP_UPS)
 
-    def pop_up_mark(self):
-        return set(self.pop_ups())
-
     def pop_up_takes_the_keyboard(self, mark):
-        """Waits until a pop-up opened from the keyboard since the mark has the keyboard:
-        first until KWin shows it, which may come after it reads shown on AT-SPI (Qt sends its
-        surface with its next flush). KWin 5.27 then gives it the keyboard with a key event:
-        the opening keys' release, or where the pop-up showed after that (a busy machine),
-        the next key, and fcitx5 then cleared the syllable that key began as the focus moved
-        (s k read ㅏ, 1 run in 5 beside busy processes; plain Qt's the same). A Ctrl tap,
-        which types nothing, is that key here; sent before KWin showed the pop-up it gave
-        nothing, and fcitx5 was never told (beside 60 busy processes)."""
+        """Once KWin shows a pop-up opened from the keyboard since the mark (outside.py waits
+        for that), hands it the keyboard and waits until it has it. KWin 5.27 gives it the
+        keyboard with a key event: the opening keys' release, or where the pop-up showed
+        after that (a busy machine), the next key, and fcitx5 then cleared the syllable that
+        key began as the focus moved (s k read ㅏ, 1 run in 5 beside busy processes; plain
+        Qt's the same). A Ctrl tap, which types nothing, is that key here; sent before KWin
+        showed the pop-up it gave nothing, and fcitx5 was never told (beside 60 busy
+        processes)."""
         import outside
 
-        outside.wait_until(lambda: set(self.pop_ups()) - mark.shown,
-                           "KWin to show the pop-up")
         method = self.desktop.input_method
         if not POP_UPS_TAKE_THE_KEYBOARD_WITH_A_KEY or not getattr(method, "on_bus", False):
             return

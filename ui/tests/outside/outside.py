@@ -121,7 +121,7 @@ class Timeout(AssertionError):
     pass
 
 
-# What pop_up_takes_the_keyboard counts from: input_focus_mark()'s mark, and the display's.
+# What pop_up_takes_the_keyboard counts from: input_focus_mark()'s mark, and the pop-ups shown.
 PopUpMark = collections.namedtuple("PopUpMark", "input_focus shown")
 
 
@@ -832,15 +832,21 @@ class Desktop:
     def pop_up_mark(self):
         """A mark taken before a pop-up is opened from the keyboard, for
         pop_up_takes_the_keyboard: what the input method has been told so far, and the
-        display's own (GNOME: the pop-ups the shell shows)."""
-        shown = getattr(self.display, "pop_up_mark", lambda: None)()
-        return PopUpMark(self.input_focus_mark(), shown)
+        pop-ups the display server shows (GNOME Shell, KWin: the display's pop_ups())."""
+        pop_ups = getattr(self.display, "pop_ups", None)
+        return PopUpMark(self.input_focus_mark(), set(pop_ups()) if pop_ups else None)
 
     def pop_up_takes_the_keyboard(self, mark):
         """Waits until a pop-up opened from the keyboard since the mark (pop_up_mark) has the
-        keyboard where the display server gives it late: KWin 5.27 with a later key, which
-        is handed over; GNOME once mutter has the pop-up's surface (gnome.py). Elsewhere
-        nothing."""
+        keyboard where the display server gives it late. Where the display tells its pop-ups,
+        first until it shows a new one: Qt sends a pop-up's surface with its next flush, after
+        the pop-up reads shown on AT-SPI, and keys typed in between missed it (GNOME; on KWin
+        5.27 the key that hands it the keyboard). Then what the display does of its own
+        (gnome.py, kwin.py)."""
+        pop_ups = getattr(self.display, "pop_ups", None)
+        if pop_ups:
+            wait_until(lambda: set(pop_ups()) - mark.shown,
+                       f"{self.display.name} to show the pop-up")
         hand = getattr(self.display, "pop_up_takes_the_keyboard", None)
         if hand:
             hand(mark)
